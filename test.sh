@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything (programs, tests, benchmarks) and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/build.sh
+export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+cd build
+ctest --output-on-failure --parallel "$(nproc)" --timeout 900
