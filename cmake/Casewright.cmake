@@ -1,17 +1,25 @@
-# casewright_library(NAME SOURCES ... [DEPS ...])
-# A static library of one source folder; the repository root is its include root,
-# so code includes "platform/Status.h", "records/FileDates.h" and so on.
+# casewright_library(NAME [SOURCES ...] [DEPS ...])
+# A static library of one source folder: without SOURCES, every .cpp file of the
+# folder. The repository root is the include root, so code includes
+# "platform/Status.h", "records/FileDates.h" and so on.
 function(casewright_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# casewright_test(NAME SOURCES ... [DEPS ...])
-# One GoogleTest executable, its cases registered with CTest one by one.
+# casewright_test(NAME [SOURCES ...] [DEPS ...])
+# One GoogleTest executable, its cases registered with CTest one by one. Without
+# SOURCES, every *Test.cpp file of the folder.
 function(casewright_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
