@@ -24,7 +24,8 @@ class ConsoleMessageBoxService final : public MessageBoxService {
                      std::optional<MessagePlacement>) override {
     std::string shown = text;
     for (char& c : shown) {
-      if (c == '\r') c = '\n';
+      if (c == '\r')
+        c = '\n';
     }
     MessageAnswer answer = RefusingAnswer(buttons);
     std::cerr << "[" << ToString(kind) << ", " << ToString(buttons) << " -> " << ToString(answer)
@@ -38,7 +39,9 @@ MessageBoxService* installed_service = &console_service;
 
 }  // namespace
 
-MessageBoxService& MessageBoxes() { return *installed_service; }
+MessageBoxService& MessageBoxes() {
+  return *installed_service;
+}
 
 MessageBoxService* SetMessageBoxService(MessageBoxService* service) {
   MessageBoxService* previous = installed_service;

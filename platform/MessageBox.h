@@ -53,8 +53,12 @@ MessageAnswer ShowMessage(MessageKind kind, const std::string& text,
 inline void ShowInformation(const std::string& text) {
   ShowMessage(MessageKind::kInformation, text);
 }
-inline void ShowError(const std::string& text) { ShowMessage(MessageKind::kError, text); }
-inline void ShowWarning(const std::string& text) { ShowMessage(MessageKind::kWarning, text); }
+inline void ShowError(const std::string& text) {
+  ShowMessage(MessageKind::kError, text);
+}
+inline void ShowWarning(const std::string& text) {
+  ShowMessage(MessageKind::kWarning, text);
+}
 // A confirmation with Yes and No; true when the user answered Yes.
 inline bool AskYesNo(const std::string& text) {
   return ShowMessage(MessageKind::kConfirmation, text, MessageButtons::kYesNo) ==

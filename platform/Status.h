@@ -12,11 +12,21 @@ namespace cw {
 // Thread safety: a Status is a plain value.
 class Status {
  public:
-  enum class Code { kOk, kNotFound, kAlreadyExists, kIOError, kCorruption, kBusy, kInvalidArgument };
+  enum class Code {
+    kOk,
+    kNotFound,
+    kAlreadyExists,
+    kIOError,
+    kCorruption,
+    kBusy,
+    kInvalidArgument
+  };
 
   Status() = default;
   static Status Ok() { return Status(); }
-  static Status NotFound(std::string message) { return Status(Code::kNotFound, std::move(message)); }
+  static Status NotFound(std::string message) {
+    return Status(Code::kNotFound, std::move(message));
+  }
   static Status AlreadyExists(std::string message) {
     return Status(Code::kAlreadyExists, std::move(message));
   }

@@ -8,7 +8,11 @@ WorkstationFormats& Current() {
 }
 }  // namespace
 
-const WorkstationFormats& CurrentWorkstationFormats() { return Current(); }
-void SetWorkstationFormats(const WorkstationFormats& formats) { Current() = formats; }
+const WorkstationFormats& CurrentWorkstationFormats() {
+  return Current();
+}
+void SetWorkstationFormats(const WorkstationFormats& formats) {
+  Current() = formats;
+}
 
 }  // namespace cw

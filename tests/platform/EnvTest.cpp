@@ -1,10 +1,9 @@
-#include "platform/Env.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
+#include "platform/Env.h"
 #include "tests/support/FaultInjectingEnv.h"
 #include "tests/support/InMemoryEnv.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +45,8 @@ TEST_P(EnvContractTest, ReadsBackWhatItWrote) {
 TEST_P(EnvContractTest, CopyNeverOverwrites) {
   ASSERT_TRUE(env_->WriteFile(Path("from"), "new").ok());
   ASSERT_TRUE(env_->WriteFile(Path("to"), "old").ok());
-  EXPECT_EQ(Status::Code::kAlreadyExists, env_->CopyFileNoOverwrite(Path("from"), Path("to")).code());
+  EXPECT_EQ(Status::Code::kAlreadyExists,
+            env_->CopyFileNoOverwrite(Path("from"), Path("to")).code());
   std::string contents;
   env_->ReadFile(Path("to"), &contents);
   EXPECT_EQ("old", contents);

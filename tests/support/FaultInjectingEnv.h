@@ -34,9 +34,7 @@ class FaultInjectingEnv final : public Env {
   Status RemoveFile(const std::string& path) override { return target_->RemoveFile(path); }
   Status CopyFileNoOverwrite(const std::string& from, const std::string& to) override;
   bool FileExists(const std::string& path) override { return target_->FileExists(path); }
-  bool DirectoryExists(const std::string& path) override {
-    return target_->DirectoryExists(path);
-  }
+  bool DirectoryExists(const std::string& path) override { return target_->DirectoryExists(path); }
   Status ListDirectory(const std::string& dir, std::vector<std::string>* names) override {
     return target_->ListDirectory(dir, names);
   }
