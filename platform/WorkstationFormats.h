@@ -4,6 +4,8 @@
 
 namespace cw {
 
+class RegistryDocument;
+
 // How this workstation writes dates, times and numbers, as its user set them.
 // Dates use only the short date format's first letter (D, M or Y: the order of
 // the parts) and the date separator; the format string itself is also used to
@@ -23,5 +25,14 @@ struct WorkstationFormats {
 // Thread safety: set once at start-up (or by a test) before other threads read them.
 const WorkstationFormats& CurrentWorkstationFormats();
 void SetWorkstationFormats(const WorkstationFormats& formats);
+
+// The user's formats: the values sShortDate, sDate, sLongTime, sTime and sDecimal
+// of HKEY_CURRENT_USER\Control Panel\International where present, the system
+// locale's for the others.
+WorkstationFormats ReadWorkstationFormats(const RegistryDocument& settings);
+
+// The system locale's formats, written the way the settings write them
+// ("MM/dd/yy", "HH:mm:ss").
+WorkstationFormats SystemLocaleFormats();
 
 }  // namespace cw
