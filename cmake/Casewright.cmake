@@ -18,17 +18,22 @@ function(casewright_library name)
   endif()
 endfunction()
 
-# casewright_test(NAME [SOURCES ...] [DEPS ...])
+# casewright_test(NAME [QT] [SOURCES ...] [DEPS ...])
 # One GoogleTest executable, its cases registered with CTest one by one. Without
-# SOURCES, every *Test.cpp file of the folder.
+# SOURCES, every *Test.cpp file of the folder. QT: the tests get a QApplication.
 function(casewright_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock GTest::gtest_main)
+  if(ARG_QT)
+    set(test_main qt_test_main)
+  else()
+    set(test_main GTest::gtest_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock ${test_main})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

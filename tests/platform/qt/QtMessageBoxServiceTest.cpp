@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include "platform/qt/QtMessageBoxService.h"
+
+namespace cw {
+namespace {
+
+struct Seen {
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QList<QMessageBox::StandardButton> buttons;
+};
+
+// Once the box is up, records what it shows and presses `press` (or Escape).
+void AnswerNextBox(Seen* seen, std::optional<QMessageBox::StandardButton> press) {
+  QTimer::singleShot(0, [seen, press] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(nullptr, box);
+    seen->text = box->text();
+    seen->icon = box->icon();
+    for (QAbstractButton* button : box->buttons())
+      seen->buttons << box->standardButton(button);
+    if (press) {
+      box->button(*press)->click();
+    } else {
+      box->reject();
+    }
+  });
+}
+
+TEST(QtMessageBoxServiceTest, ShowsKindTextAndButtonsAndReturnsThePressedOne) {
+  struct Case {
+    MessageKind kind;
+    MessageButtons buttons;
+    std::optional<QMessageBox::StandardButton> press;
+    QMessageBox::Icon icon;
+    MessageAnswer answer;
+  } cases[] = {
+      {MessageKind::kInformation, MessageButtons::kOk, QMessageBox::Ok, QMessageBox::Information,
+       MessageAnswer::kOk},
+      {MessageKind::kConfirmation, MessageButtons::kYesNo, QMessageBox::No, QMessageBox::Question,
+       MessageAnswer::kNo},
+      {MessageKind::kWarning, MessageButtons::kYesCancel, std::nullopt, QMessageBox::Warning,
+       MessageAnswer::kCancel},
+      {MessageKind::kError, MessageButtons::kOkCancel, QMessageBox::Ok, QMessageBox::Critical,
+       MessageAnswer::kOk},
+      {MessageKind::kPlain, MessageButtons::kOk, std::nullopt, QMessageBox::NoIcon,
+       MessageAnswer::kOk},
+  };
+  QtMessageBoxService service;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToString(c.kind));
+    Seen seen;
+    AnswerNextBox(&seen, c.press);
+    EXPECT_EQ(c.answer, service.Show(c.kind, "Line one\rCaf\xE9", c.buttons, std::nullopt));
+    EXPECT_EQ(QString::fromUtf8("Line one\nCaf\xC3\xA9"), seen.text);
+    EXPECT_EQ(c.icon, seen.icon);
+    EXPECT_EQ(c.buttons == MessageButtons::kOk ? 1 : 2, seen.buttons.size());
+  }
+}
+
+}  // namespace
+}  // namespace cw
