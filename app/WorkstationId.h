@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/Env.h"
+
+namespace cw {
+
+// Reads this workstation's two-character ID from "Cwnv.ini" in `windows_folder`:
+// section "Setup" (spelt exactly so), key "WSID" (spelt exactly so), its first two
+// characters. When the section or the key is missing it shows the fatal error
+// box, asks the program to terminate and returns nothing.
+//
+// Thread safety: user-interface thread only.
+std::optional<std::string> ReadWorkstationId(Env& env, const std::string& windows_folder);
+
+}  // namespace cw
