@@ -35,11 +35,6 @@ std::string PadText(std::string_view value, std::size_t length) {
   return text;
 }
 
-std::string_view TrimTrailingSpaces(std::string_view text) {
-  const std::size_t end = text.find_last_not_of(' ');
-  return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
-}
-
 std::string EncodeAutoIncrement(std::int32_t value) {
   return WriteLittleEndian(static_cast<std::uint32_t>(value), kAutoIncrementLength);
 }

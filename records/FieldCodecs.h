@@ -15,9 +15,8 @@ namespace cw {
 // Thread safety: plain functions without state.
 
 // Text: `value` left-aligned in `length` characters, padded with spaces or cut.
+// (Reading trims trailing spaces: TrimTrailingSpaces in platform/TextUtil.h.)
 std::string PadText(std::string_view value, std::size_t length);
-// Text as it is compared and shown: without its trailing spaces.
-std::string_view TrimTrailingSpaces(std::string_view text);
 
 // Auto-increment: 32-bit little-endian. A record inserted with 0 gets the next
 // number from the record manager.

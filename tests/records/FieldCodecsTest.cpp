@@ -10,14 +10,10 @@ using namespace std::chrono;
 using testing::FromHex;
 using testing::ToHex;
 
-TEST(TextFieldTest, PadsCutsAndTrims) {
+TEST(TextFieldTest, PadsAndCuts) {
   EXPECT_EQ("AB   ", PadText("AB", 5));
   EXPECT_EQ("ABCDE", PadText("ABCDEFG", 5));
   EXPECT_EQ("", PadText("AB", 0));
-  EXPECT_EQ(" A", TrimTrailingSpaces(" A  "));
-  EXPECT_EQ("", TrimTrailingSpaces("    "));
-  // Only spaces are trimmed; a zero byte is content.
-  EXPECT_EQ(std::string_view("A\0", 2), TrimTrailingSpaces(std::string_view("A\0 ", 3)));
 }
 
 TEST(BinaryFieldTest, LittleEndianWhateverTheSign) {
