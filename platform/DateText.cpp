@@ -66,13 +66,19 @@ class DisplayDateScanner {
       if (!number)
         return std::nullopt;
       numbers.push_back(*number);
-      SkipSpaces();
+      bool spaced = SkipSpaces();
       if (pos_ == text_.size())
         break;
-      if (text_[pos_] != separator_ || numbers.size() == 3)
+      if (numbers.size() == 3)
         return std::nullopt;
-      ++pos_;
-      SkipSpaces();
+      if (text_[pos_] == separator_) {
+        ++pos_;
+        SkipSpaces();
+      } else if (separator_ != ' ' || !spaced) {
+        // Spaces are allowed around the parts, so with a space separator the
+        // spaces already skipped were the separator.
+        return std::nullopt;
+      }
     }
     if (numbers.size() < 2)
       return std::nullopt;
@@ -80,9 +86,12 @@ class DisplayDateScanner {
   }
 
  private:
-  void SkipSpaces() {
+  // Whether there was any space to skip.
+  bool SkipSpaces() {
+    std::size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] == ' ')
       ++pos_;
+    return pos_ != start;
   }
 
   std::optional<TypedNumber> ReadNumber() {

@@ -121,6 +121,11 @@ TEST_F(DateTextTest, ParsesDisplayDatesInTheWorkstationOrder) {
       {"yyyy-MM-dd", '-', "2005-07-05", Ymd(2005, 7, 5)},
       {"yyyy-MM-dd", '-', "05-07-05", Ymd(2005, 7, 5)},
       {"yyyy-MM-dd", '-', "7-5", Ymd(2024, 7, 5)},
+      {"d M yyyy", ' ', "5 7 2005", Ymd(2005, 7, 5)},
+      {"d M yyyy", ' ', " 5  7 2005 ", Ymd(2005, 7, 5)},
+      {"d M yyyy", ' ', "5 7", Ymd(2024, 7, 5)},
+      {"d M yyyy", ' ', "5 7 2005 1", std::nullopt},
+      {"d M yyyy", ' ', "5 7/2005", std::nullopt},
       // No real calendar date.
       {"M/d/yyyy", '/', "2/29/2023", std::nullopt},
       {"M/d/yyyy", '/', "13/1/2005", std::nullopt},
