@@ -105,6 +105,8 @@ year_month_day DateFromFileDate(std::string_view file_date, bool quiet) {
   FileDateError = true;
   SetTwoDigitYearWindowStart(kFirstFileYear);
   const std::string text(file_date);
+  // A record field pads its text with spaces. The parts come from the trimmed
+  // digits: taken from the raw text, a leading space would shift every part.
   std::string_view digits = TrimAscii(file_date);
   if (digits.size() != kFileDateLength) {
     Tell(quiet, "Invalid date length - Must be 6 integers. (" + text + ") " + kDefaultUsed);

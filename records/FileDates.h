@@ -41,7 +41,7 @@ inline constexpr char AssistanceTrailer[] = "\r\rPlease call Norvane, Inc. for a
 // outside 1980-2079 has no file date: it is refused with "010101".
 std::string FileDateFromDate(std::chrono::year_month_day date, bool quiet);
 
-// The date of a file date. Spaces around the six digits (the padding of a record
+// The date of a file date. Blanks around the six digits (the padding of a record
 // field) are ignored. Fails on any other length, on a character that is not a
 // digit, on a workstation format whose first letter is not D, M or Y, and on a
 // month or day that does not exist.
