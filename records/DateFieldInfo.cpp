@@ -4,6 +4,7 @@
 
 #include "platform/DateText.h"
 #include "platform/TextUtil.h"
+#include "records/FileDates.h"
 #include "records/SilentAbort.h"
 
 namespace cw {
@@ -79,12 +80,10 @@ std::chrono::year_month_day TDateFieldInfo::GetAsDate() const {
 void TDateFieldInfo::SetAsDate(std::chrono::year_month_day date) {
   if (!date.ok())
     return;
-  const int year = static_cast<int>(date.year());
-  if (year < kFirstFileYear || year > kFirstFileYear + 99)
+  const std::string file_date = FileDateFromDate(date, /*quiet=*/true);
+  if (FileDateError)
     throw SilentAbort("date");
-  SetRawValue(TwoDigitText(year - kFirstFileYear) +
-              TwoDigitText(static_cast<int>(static_cast<unsigned>(date.month()))) +
-              TwoDigitText(static_cast<int>(static_cast<unsigned>(date.day()))));
+  SetRawValue(file_date);
 }
 
 }  // namespace cw

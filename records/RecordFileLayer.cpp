@@ -56,12 +56,6 @@ constexpr std::size_t kStatBufferSize = 1920;
 constexpr std::size_t kBookmarkSize = 4;
 constexpr std::size_t kAutoIncrementSize = 4;
 
-constexpr int kMaxKeySegments = 50;
-constexpr int kMaxRecordLength = 3000;
-constexpr int kPageSize = 4096;
-constexpr std::size_t kSpecSize = 16;
-constexpr std::uint8_t kKeyNumberWithoutAutoIncrement = 255;
-
 constexpr char kRecordLockQuestion[] = "A record lock was encountered.  Retry?";
 constexpr char kNoActiveTransaction[] = "No active transaction!";
 
@@ -89,11 +83,6 @@ std::uint16_t DataLength(std::size_t size) {
   if (size > 0xFFFF)
     throw std::invalid_argument("record of " + std::to_string(size) + " bytes");
   return static_cast<std::uint16_t>(size);
-}
-
-void PutWord(std::string& bytes, std::size_t at, int value) {
-  bytes[at] = static_cast<char>(value & 0xFF);
-  bytes[at + 1] = static_cast<char>((value >> 8) & 0xFF);
 }
 
 std::uint32_t ReadLittleEndian(const char* bytes, std::size_t count) {
@@ -391,82 +380,11 @@ bool RecordFileLayer::CreateRecordFile(const std::string& path, int record_lengt
     *message = std::move(reason);
     return false;
   };
-  if (static_cast<int>(segments.size()) > kMaxKeySegments)
-    return refuse("Number of key segments exceeds 50.  This is not allowed.");
-  if (record_length > kMaxRecordLength)
-    return refuse("Record length exceeds maximum of 3000");
-  if (segments.empty())
-    return refuse("This function does not support non-keyed files.");
-  if (record_length < 1)
-    return refuse("Record length must be at least 1");
-
-  // Checked and completed copies of the segments; numbers in messages count from 1.
-  std::vector<KeySegment> keys = segments;
-  const bool first_is_auto = keys[0].key_number != kKeyNumberWithoutAutoIncrement;
-  if (!first_is_auto) {
-    keys[0].key_number = 0;
-    keys[0].auto_increment = false;
-  }
-  int key_count = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    KeySegment& segment = keys[i];
-    const std::string number = std::to_string(i + 1);
-    const bool continues_key = i > 0 && keys[i - 1].key_number == segment.key_number;
-    if (segment.length == 0)
-      return refuse("Zero key length is invalid!");
-    if (i == 0 && first_is_auto) {
-      if (!segment.auto_increment)
-        return refuse("First key (key 0) must be autoincrement");
-      segment.length = static_cast<int>(kAutoIncrementSize);
-      if (keys.size() > 1 && keys[1].key_number == segment.key_number)
-        return refuse("AutoIncrement key may not have segments.");
-    }
-    if (segment.position <= 0)
-      return refuse(
-          "Invalid specification for keys. One or more segments undefined.\r(Key position for "
-          "key " +
-          number + " is less than or equal to zero.)\r\rThe file will not be created.");
-    if (continues_key) {
-      segment.duplicates = keys[i - 1].duplicates;
-      segment.modifiable = keys[i - 1].modifiable;
-    }
-    if (segment.length < 0 || segment.position + segment.length > record_length + 1)
-      return refuse("Key segment " + number + " does not fit within record length");
-    if (i > 0 && segment.auto_increment)
-      return refuse("Only the first key (key 0) may be autoincrement.");
-    if (!continues_key) {
-      const bool seen_before = std::any_of(
-          keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i),
-          [&](const KeySegment& earlier) { return earlier.key_number == segment.key_number; });
-      if (seen_before)
-        return refuse("Key segment " + number + " is separated from the other segments of key " +
-                      std::to_string(segment.key_number) + ".");
-      ++key_count;
-    }
-  }
-
-  std::string specification(kSpecSize * (1 + keys.size()), '\0');
-  PutWord(specification, 0, record_length);
-  PutWord(specification, 2, kPageSize);
-  specification[4] = static_cast<char>(key_count);
-  specification[9] = 1;
-  specification[10] = key_only ? 16 : 0;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    const KeySegment& segment = keys[i];
-    const std::size_t at = kSpecSize * (1 + i);
-    const bool auto_increment = i == 0 && first_is_auto;
-    const bool next_same_key = i + 1 < keys.size() && keys[i + 1].key_number == segment.key_number;
-    int flags = 0;
-    if (!auto_increment)
-      flags = (segment.duplicates ? 1 : 0) + (segment.modifiable ? 2 : 0);
-    if (next_same_key)
-      flags += 16;
-    PutWord(specification, at, segment.position);
-    PutWord(specification, at + 2, segment.length);
-    specification[at + 4] = static_cast<char>(flags);
-    specification[at + 5] = 1;  // the type byte below is an extended type
-    specification[at + 10] = static_cast<char>(auto_increment ? 15 : 0);
-  }
+  std::string specification;
+  if (std::string refusal =
+          BuildFileSpecification(record_length, key_only, segments, &specification);
+      !refusal.empty())
+    return refuse(std::move(refusal));
 
   std::string load_message;
   if (!LoadRecordManager(&load_message))

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Env.h"
+#include "records/FileSpecification.h"
 #include "records/LockRetry.h"
 #include "records/RecordManagerBinding.h"
 
@@ -23,18 +24,6 @@ inline constexpr char kInvalidFileNumberMessage[] = "Filenumber is not valid!";
 inline constexpr char kInvalidBufferMessage[] = "Databuffer is invalid!";
 inline constexpr char kRecordLockMessage[] = "A record lock was encountered.";
 inline constexpr char kKeyOnlyRequest[] = "KeyOnly";
-
-// One key segment of CreateRecordFile. Segments of one key are adjacent and
-// carry the same key number; key number 255 on the first segment means key 0
-// without an auto-increment key.
-struct KeySegment {
-  std::uint8_t key_number = 0;
-  int position = 0;  // first byte in the record, counted from 1
-  int length = 0;
-  bool duplicates = false;
-  bool modifiable = false;
-  bool auto_increment = false;
-};
 
 // The program's own layer over the record manager for files that no screen binds
 // to. Callers address files by a file number (0 to 255) of their choosing; the
