@@ -23,10 +23,67 @@ struct ConnectionState {
   bool serving = false;
 };
 
-void Answer(QLocalSocket* socket) {
+bool IsConnected(const QPointer<QLocalSocket>& socket) {
+  return socket && socket->state() == QLocalSocket::ConnectedState;
+}
+
+// Tells the sender its request was handled, unless it has stopped waiting.
+void Answer(const QPointer<QLocalSocket>& socket) {
+  if (!IsConnected(socket))
+    return;
   const std::string handled = EncodeBusFrame({BusFrame::Kind::kHandled, {}});
   socket->write(handled.data(), static_cast<qint64>(handled.size()));
   socket->flush();
+}
+
+void Drop(QLocalSocket& socket, const std::string& why) {
+  qWarning("Suite bus: dropping a connection: %s", why.c_str());
+  socket.abort();
+}
+
+// Handles every complete request that has arrived on `socket`. The socket may go
+// away inside a handler (a slot that runs a nested event loop); hence the QPointer.
+void ServeConnection(BusListener& listener, const QPointer<QLocalSocket>& socket,
+                     ConnectionState& state) {
+  if (state.serving)
+    return;
+  state.serving = true;
+  for (;;) {
+    Status status;
+    std::optional<BusFrame> frame = TakeBusFrame(state.buffer, &status);
+    if (!status.ok()) {
+      if (socket)
+        Drop(*socket, status.ToString());
+      break;
+    }
+    if (!frame) {
+      if (!socket || !socket->isOpen() || socket->bytesAvailable() == 0)
+        break;
+      const QByteArray bytes = socket->readAll();
+      state.buffer.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+      continue;
+    }
+    switch (frame->kind) {
+      case BusFrame::Kind::kSend:
+        listener.Deliver({frame->fields[0], frame->fields[1], frame->fields[2]});
+        Answer(socket);
+        break;
+      case BusFrame::Kind::kPost:
+        listener.Deliver({frame->fields[0], frame->fields[1], frame->fields[2]});
+        break;
+      case BusFrame::Kind::kActivate:
+        listener.DeliverActivation(frame->fields[0]);
+        Answer(socket);
+        break;
+      case BusFrame::Kind::kHandled:
+      case BusFrame::Kind::kIdentity:
+        if (socket)
+          Drop(*socket, "an answer sent as a request");
+        state.buffer.clear();
+        break;
+    }
+  }
+  state.serving = false;
 }
 
 }  // namespace
@@ -40,7 +97,8 @@ BusListener::BusListener(std::string runtimeFolder, BusIdentity identity, QObjec
     : QObject(parent),
       directory_(std::move(runtimeFolder)),
       identity_(std::move(identity)),
-      instanceId_(NewBusInstanceId()) {
+      instanceId_(NewBusInstanceId()),
+      server_(this) {  // a child, so that moving the listener to a thread moves its socket
   identity_.pid = ::getpid();
 }
 
@@ -84,48 +142,7 @@ void BusListener::AcceptConnections() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     auto state = std::make_shared<ConnectionState>();
     QPointer<QLocalSocket> guarded(socket);
-    auto serve = [this, guarded, state] {
-      if (state->serving)
-        return;
-      state->serving = true;
-      bool usable = true;
-      while (guarded && usable) {
-        const QByteArray bytes = guarded->readAll();
-        state->buffer.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        Status status;
-        std::optional<BusFrame> frame = TakeBusFrame(state->buffer, &status);
-        if (!status.ok()) {
-          qWarning("Suite bus: dropping a connection: %s", status.ToString().c_str());
-          guarded->abort();
-          usable = false;
-          break;
-        }
-        if (!frame)
-          break;
-        switch (frame->kind) {
-          case BusFrame::Kind::kSend:
-            Deliver({frame->fields[0], frame->fields[1], frame->fields[2]});
-            if (guarded)
-              Answer(guarded);
-            break;
-          case BusFrame::Kind::kPost:
-            Deliver({frame->fields[0], frame->fields[1], frame->fields[2]});
-            break;
-          case BusFrame::Kind::kActivate:
-            DeliverActivation(frame->fields[0]);
-            if (guarded)
-              Answer(guarded);
-            break;
-          case BusFrame::Kind::kHandled:
-          case BusFrame::Kind::kIdentity:
-            qWarning("Suite bus: dropping a connection that sent an answer as a request");
-            guarded->abort();
-            usable = false;
-            break;
-        }
-      }
-      state->serving = false;
-    };
+    auto serve = [this, guarded, state] { ServeConnection(*this, guarded, *state); };
     connect(socket, &QLocalSocket::readyRead, this, serve);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // Bytes may have arrived before the connections above were made.

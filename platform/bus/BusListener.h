@@ -17,8 +17,9 @@ namespace cw {
 // messages compares BusMessage::sender with instanceId().
 //
 // Owns its socket and identity files and removes them when destroyed.
-// Thread safety: lives on the thread that created it (which must run an event loop
-// for messages from other threads and programs to arrive); call it only there.
+// Thread safety: lives on the thread that created it, or the one it was moved to
+// before Listen(); that thread must run an event loop for messages from other
+// threads and programs to arrive. Call it only there.
 // Its signals are emitted on that thread. A plain send from this thread to a
 // listener of this thread is handled at once, without the socket.
 class BusListener : public QObject {
