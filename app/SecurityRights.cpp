@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "records/FileDates.h"
 #include "platform/Termination.h"
 #include "platform/TextUtil.h"
 
 namespace cw {
 namespace {
-
-constexpr const char* kAssistanceTrailer = "\r\rPlease call Norvane, Inc. for assistance.";
 
 // Decimal text as the administration writes it; blanks around it are allowed.
 std::optional<double> ParseNumber(const std::string& text) {
@@ -163,7 +162,7 @@ std::string SecurityMessage(const std::string& code) {
     place = "registry";
   }
   return "This user's security data are not valid.\r\rThe entries in the " + place +
-         " appear to be damaged. (" + code + ")" + kAssistanceTrailer;
+         " appear to be damaged. (" + code + ")" + AssistanceTrailer;
 }
 
 }  // namespace cw
