@@ -5,6 +5,7 @@
 // crashed program leaves behind.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -206,6 +207,17 @@ inline std::int64_t DeadProcessId() {
     ::_exit(0);
   ::waitpid(child, nullptr, 0);
   return child;
+}
+
+// Waits until the process `pid` (not necessarily a child of ours) has ended.
+inline bool WaitForProcessEnd(std::int64_t pid, milliseconds timeout = milliseconds(5000)) {
+  const auto deadline = Clock::now() + timeout;
+  while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+    if (Clock::now() >= deadline)
+      return false;
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  return true;
 }
 
 // The files a program killed while listening leaves in `folder` under `instanceId`.
