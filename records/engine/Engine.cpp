@@ -1,0 +1,314 @@
+#include "records/engine/Engine.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "records/RecordManagerApi.h"
+#include "records/engine/Bytes.h"
+#include "records/engine/FileSchema.h"
+
+namespace cw::recmgr {
+namespace {
+
+bool IsKnownOperation(uint16_t operation) {
+  switch (operation) {
+    case RM_OPEN:
+    case RM_CLOSE:
+    case RM_INSERT:
+    case RM_UPDATE:
+    case RM_DELETE:
+    case RM_GET_EQUAL:
+    case RM_GET_NEXT:
+    case RM_GET_PREVIOUS:
+    case RM_GET_GREATER:
+    case RM_GET_GREATER_OR_EQUAL:
+    case RM_GET_LESS:
+    case RM_GET_LESS_OR_EQUAL:
+    case RM_GET_FIRST:
+    case RM_GET_LAST:
+    case RM_CREATE:
+    case RM_STAT:
+    case RM_BEGIN_TRANSACTION:
+    case RM_END_TRANSACTION:
+    case RM_ABORT_TRANSACTION:
+    case RM_GET_POSITION:
+    case RM_GET_DIRECT:
+    case RM_UNLOCK:
+    case RM_BEGIN_CONCURRENT_TRANSACTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TakesLockBias(uint16_t operation) {
+  return (operation >= RM_GET_EQUAL && operation <= RM_GET_LAST) || operation == RM_GET_DIRECT;
+}
+
+int StatusFromErrno(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return RM_STATUS_FILE_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+      return RM_STATUS_ACCESS_DENIED;
+    case ENAMETOOLONG:
+      return RM_STATUS_INVALID_FILE_NAME;
+    default:
+      return RM_STATUS_IO_ERROR;
+  }
+}
+
+// Whether a rollback journal lies beside the file: SQLite must play it back
+// before the file's first bytes can be trusted.
+bool HasJournal(const std::string& path) {
+  struct stat info {};
+  return ::stat((path + "-journal").c_str(), &info) == 0 && info.st_size > 0;
+}
+
+}  // namespace
+
+std::string PathFromKeyBuffer(const void* key, uint8_t keyLength) {
+  const char* text = static_cast<const char*>(key);
+  size_t length = 0;
+  while (length < keyLength && text[length] != '\0')
+    ++length;
+  while (length > 0 && text[length - 1] == ' ')
+    --length;
+  return std::string(text, length);
+}
+
+Engine& Engine::Instance() {
+  static Engine* engine = new Engine();
+  return *engine;
+}
+
+int Engine::Call(const ClientKey& client, const Request& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  try {
+    return Dispatch(client, request);
+  } catch (const std::bad_alloc&) {
+    return RM_STATUS_IO_ERROR;
+  }
+}
+
+int Engine::Dispatch(const ClientKey& client, const Request& request) {
+  uint16_t operation = request.operation;
+  LockKind lock = LockKind::kNone;
+  if (operation >= RM_LOCK_MULTIPLE_NO_WAIT && operation < RM_LOCK_MULTIPLE_NO_WAIT + 100) {
+    lock = LockKind::kMultiple;
+    operation = static_cast<uint16_t>(operation - RM_LOCK_MULTIPLE_NO_WAIT);
+  } else if (operation >= RM_LOCK_SINGLE_NO_WAIT && operation < RM_LOCK_SINGLE_NO_WAIT + 100) {
+    lock = LockKind::kSingle;
+    operation = static_cast<uint16_t>(operation - RM_LOCK_SINGLE_NO_WAIT);
+  }
+  if (!IsKnownOperation(operation) || (lock != LockKind::kNone && !TakesLockBias(operation)))
+    return RM_STATUS_INVALID_OPERATION;
+
+  switch (operation) {
+    case RM_OPEN:
+      return Open(client, request);
+    case RM_CREATE:
+      return Create(request);
+    case RM_BEGIN_TRANSACTION:
+    case RM_BEGIN_CONCURRENT_TRANSACTION:
+      return Begin(client);
+    case RM_END_TRANSACTION:
+      return End(client, true);
+    case RM_ABORT_TRANSACTION:
+      return End(client, false);
+    default:
+      break;
+  }
+
+  Handle* handle = handles_.Find(request.positionBlock);
+  if (handle == nullptr || handle->client != client)
+    return RM_STATUS_FILE_NOT_OPEN;
+  switch (operation) {
+    case RM_CLOSE:
+      return Close(handle, request.positionBlock);
+    case RM_INSERT:
+      return Insert(handle, request);
+    case RM_UPDATE:
+      return Update(handle, request);
+    case RM_DELETE:
+      return Delete(handle);
+    case RM_GET_NEXT:
+      return GetStep(handle, request, true, lock);
+    case RM_GET_PREVIOUS:
+      return GetStep(handle, request, false, lock);
+    case RM_STAT:
+      return Stat(handle, request);
+    case RM_GET_POSITION:
+      return GetPosition(handle, request);
+    case RM_GET_DIRECT:
+      return GetDirect(handle, request, lock);
+    case RM_UNLOCK:
+      return Unlock(handle, request);
+    default:
+      return GetByKey(handle, request, operation, lock);
+  }
+}
+
+int Engine::Open(const ClientKey& client, const Request& request) {
+  if (request.positionBlock == nullptr)
+    return RM_STATUS_INVALID_OPERATION;
+  if (request.key == nullptr)
+    return RM_STATUS_INVALID_FILE_NAME;
+  std::string path = PathFromKeyBuffer(request.key, request.keyLength);
+  if (path.empty())
+    return RM_STATUS_INVALID_FILE_NAME;
+  bool readOnly = request.keyNumber == RM_MODE_READ_ONLY;
+  bool exclusive = request.keyNumber == RM_MODE_EXCLUSIVE;
+  if (request.keyNumber > RM_MODE_NORMAL || request.keyNumber < RM_MODE_EXCLUSIVE)
+    return RM_STATUS_INVALID_OPERATION;
+  // A block still open stays with its file; opening over it would lose the handle.
+  if (handles_.Find(request.positionBlock) != nullptr)
+    return RM_STATUS_INVALID_OPERATION;
+
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    return StatusFromErrno(errno);
+  if (!S_ISREG(info.st_mode))
+    return RM_STATUS_IO_ERROR;
+  FileId id{info.st_dev, info.st_ino};
+
+  std::unique_ptr<SharedFile> fresh;
+  SharedFile* file;
+  if (auto found = files_.find(id); found != files_.end()) {
+    file = found->second.get();
+  } else {
+    fresh = std::make_unique<SharedFile>();
+    fresh->id = id;
+    fresh->path = path;
+    file = fresh.get();
+  }
+  // Until the handle exists, the file's user count does not cover this
+  // client's entry; a failure below must take back what it added.
+  bool newHolder = file->clients.count(client) == 0;
+  ClientOnFile* holder = &file->clients[client];
+  auto undoHolder = [&] {
+    if (newHolder && holder->locks == nullptr)
+      file->clients.erase(client);
+  };
+  if (holder->locks == nullptr) {
+    std::unique_ptr<LockDescriptor> locks;
+    if (int status = LockDescriptor::Open(path, &locks)) {
+      undoHolder();
+      return status;
+    }
+    if (FileId{locks->device(), locks->inode()} != id) {
+      // The path was replaced between the two looks at it.
+      retired_.push_back(std::move(locks));
+      undoHolder();
+      return RM_STATUS_FILE_LOCKED;
+    }
+    holder->locks = std::move(locks);
+  }
+  if (fresh) {
+    if (int status = LoadFile(file, holder->locks->fd()))
+      return status;  // `fresh` takes the descriptor with it: no connection has the file
+  }
+  if (int status = TakeOpenLock(holder, exclusive))
+    return status;
+  if (fresh)
+    files_[id] = std::move(fresh);
+
+  Handle* handle = handles_.Add(request.positionBlock);
+  handle->client = client;
+  handle->file = file;
+  handle->readOnly = readOnly;
+  handle->exclusive = exclusive;
+  ++holder->handles;
+  if (exclusive)
+    ++holder->exclusiveHandles;
+  ++file->users;
+  return RM_STATUS_OK;
+}
+
+int Engine::LoadFile(SharedFile* file, int fd) {
+  if (!HasJournal(file->path)) {
+    if (int status = CheckHeader(fd))
+      return status;
+  }
+  if (int status = Connection::Open(file->path, &file->connection))
+    return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
+  if (int status = ReadLayout(file->connection->db(), "main", &file->layout))
+    return status;
+  file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
+  return RM_STATUS_OK;
+}
+
+int Engine::TakeOpenLock(ClientOnFile* holder, bool exclusive) {
+  bool wantExclusive = exclusive || holder->exclusiveHandles > 0;
+  if (holder->handles > 0 && !exclusive)
+    return RM_STATUS_OK;  // the client already holds what this open needs
+  switch (holder->locks->TryLock(kOpenLockOffset, wantExclusive)) {
+    case LockDescriptor::Result::kLocked:
+      return RM_STATUS_OK;
+    case LockDescriptor::Result::kBusy: {
+      bool otherExclusive = true;
+      holder->locks->HeldByOther(kOpenLockOffset, &otherExclusive);
+      return exclusive && !otherExclusive ? RM_STATUS_INCOMPATIBLE_MODE : RM_STATUS_FILE_LOCKED;
+    }
+    case LockDescriptor::Result::kFailed:
+      break;
+  }
+  return holder->locks->writable() ? RM_STATUS_IO_ERROR : RM_STATUS_ACCESS_DENIED;
+}
+
+int Engine::Close(Handle* handle, void* positionBlock) {
+  ReleaseHandleLocks(handle);
+  SharedFile* file = handle->file;
+  ClientOnFile& holder = file->clients[handle->client];
+  --holder.handles;
+  if (handle->exclusive)
+    --holder.exclusiveHandles;
+  if (holder.handles == 0)
+    holder.locks->Unlock(kOpenLockOffset);
+  else if (handle->exclusive && holder.exclusiveHandles == 0)
+    holder.locks->TryLock(kOpenLockOffset, false);  // back to shared; cannot conflict
+  handles_.Remove(handle, positionBlock);
+  Unuse(file);
+  return RM_STATUS_OK;
+}
+
+void Engine::Unuse(SharedFile* file) {
+  if (--file->users == 0)
+    files_.erase(file->id);
+}
+
+int Engine::Stat(Handle* handle, const Request& request) {
+  const FileLayout& layout = handle->file->layout;
+  std::string buffer = layout.CreateBuffer();
+  if (request.data == nullptr || request.dataLength == nullptr ||
+      *request.dataLength < buffer.size())
+    return RM_STATUS_DATA_BUFFER_LENGTH;
+  Counters counters;
+  if (TransactionMember* member = Member(handle->client, handle->file)) {
+    counters = member->counters;
+  } else if (int status = handle->file->store->ReadCounters(&counters)) {
+    return status;
+  }
+  auto* out = static_cast<uint8_t*>(request.data);
+  std::memcpy(out, buffer.data(), buffer.size());
+  Write32(static_cast<uint32_t>(counters.recordCount), out + 6);
+  *request.dataLength = static_cast<uint16_t>(buffer.size());
+  return RM_STATUS_OK;
+}
+
+int Engine::Stop() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  while (!transactions_.empty())
+    End(transactions_.begin()->first, false);
+  for (Handle* handle : handles_.All())
+    Close(handle, nullptr);
+  retired_.clear();
+  return RM_STATUS_OK;
+}
+
+}  // namespace cw::recmgr

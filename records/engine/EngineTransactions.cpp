@@ -1,0 +1,154 @@
+// Transactions: Begin, End and Abort, and enlisting each file a transaction
+// writes into the transaction's connection.
+
+#include <sys/stat.h>
+
+#include "records/RecordManagerApi.h"
+#include "records/engine/Engine.h"
+#include "records/engine/FileSchema.h"
+
+namespace cw::recmgr {
+namespace {
+
+// SQLite attaches at most this many files besides the main one.
+constexpr size_t kMaxAttached = 10;
+
+// Whether `path` still names the file that was opened.
+bool StillNames(const std::string& path, const FileId& id) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && FileId{info.st_dev, info.st_ino} == id;
+}
+
+int Attach(Connection* connection, const std::string& path, const std::string& schema) {
+  Statement attach;
+  int rc = attach.Prepare(connection->db(), "ATTACH DATABASE ?1 AS " + QuoteIdentifier(schema));
+  if (rc != SQLITE_OK)
+    return StatusFromSqlite(rc);
+  {
+    StatementUse use(attach);
+    std::string name = SqliteFileName(path);
+    sqlite3_bind_text(use.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_STATIC);
+    rc = sqlite3_step(use.get());
+  }
+  if (rc != SQLITE_DONE)
+    return StatusFromSqlite(rc);
+  return StatusFromSqlite(
+      connection->Exec("PRAGMA " + QuoteIdentifier(schema) + ".synchronous=FULL"));
+}
+
+}  // namespace
+
+TransactionMember* Engine::Member(const ClientKey& client, const SharedFile* file) {
+  auto found = transactions_.find(client);
+  if (found == transactions_.end() || found->second->broken)
+    return nullptr;
+  for (TransactionMember& member : found->second->members) {
+    if (member.file == file && member.writeLocked)
+      return &member;
+  }
+  return nullptr;
+}
+
+int Engine::Begin(const ClientKey& client) {
+  if (transactions_.count(client) != 0)
+    return RM_STATUS_TRANSACTION_ACTIVE;
+  transactions_[client] = std::make_unique<Transaction>();
+  return RM_STATUS_OK;
+}
+
+int Engine::Enlist(Transaction* transaction, SharedFile* file, TransactionMember** out) {
+  TransactionMember* member = nullptr;
+  for (TransactionMember& candidate : transaction->members) {
+    if (candidate.file == file)
+      member = &candidate;
+  }
+  if (member == nullptr) {
+    if (!StillNames(file->path, file->id))
+      return RM_STATUS_IO_ERROR;
+    std::string schema;
+    if (transaction->connection == nullptr) {
+      std::unique_ptr<Connection> connection;
+      if (int status = Connection::Open(file->path, &connection))
+        return status;
+      if (int rc = connection->Exec("BEGIN"); rc != SQLITE_OK)
+        return StatusFromSqlite(rc);
+      transaction->connection = std::move(connection);
+      schema = "main";
+    } else {
+      if (transaction->members.size() > kMaxAttached)
+        return RM_STATUS_TRANSACTION_ERROR;
+      schema = "file" + std::to_string(transaction->members.size());
+      if (int status = Attach(transaction->connection.get(), file->path, schema))
+        return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_TRANSACTION_ERROR;
+    }
+    FileLayout layout;
+    int status = ReadLayout(transaction->connection->db(), schema, &layout);
+    if (status == RM_STATUS_OK && !(layout == file->layout))
+      status = RM_STATUS_IO_ERROR;
+    if (status != RM_STATUS_OK) {
+      if (schema == "main")
+        transaction->connection.reset();
+      else
+        transaction->connection->Exec("DETACH DATABASE " + QuoteIdentifier(schema));
+      return status;
+    }
+    TransactionMember& added = transaction->members.emplace_back();
+    added.file = file;
+    added.store =
+        std::make_unique<RecordStore>(transaction->connection->db(), schema, &file->layout);
+    added.highestAutoIncrement.resize(file->layout.keys.size());
+    ++file->users;
+    member = &added;
+  }
+  if (!member->writeLocked) {
+    int status = member->store->TakeWriteLock();
+    if (status == RM_STATUS_OK)
+      status = member->store->ReadCounters(&member->counters);
+    if (status != RM_STATUS_OK) {
+      if (!transaction->connection->InTransaction())
+        transaction->broken = true;
+      return status;
+    }
+    member->writeLocked = true;
+  }
+  *out = member;
+  return RM_STATUS_OK;
+}
+
+int Engine::End(const ClientKey& client, bool commit) {
+  auto found = transactions_.find(client);
+  if (found == transactions_.end())
+    return RM_STATUS_NO_TRANSACTION;
+  std::unique_ptr<Transaction> transaction = std::move(found->second);
+  transactions_.erase(found);
+
+  int status = RM_STATUS_OK;
+  if (commit && transaction->broken)
+    status = RM_STATUS_TRANSACTION_ERROR;
+  if (Connection* connection = transaction->connection.get()) {
+    if (commit && status == RM_STATUS_OK) {
+      for (TransactionMember& member : transaction->members) {
+        if (member.writeLocked && status == RM_STATUS_OK)
+          status = member.store->WriteCounters(member.counters);
+      }
+      if (status == RM_STATUS_OK)
+        status = StatusFromSqlite(connection->Exec("COMMIT"));
+    }
+    if ((!commit || status != RM_STATUS_OK) && connection->InTransaction())
+      connection->Exec("ROLLBACK");
+  }
+
+  std::vector<SharedFile*> files;
+  for (TransactionMember& member : transaction->members) {
+    ++member.file->changes;
+    files.push_back(member.file);
+  }
+  // The connection goes before any file it had open may be let go.
+  transaction.reset();
+  for (SharedFile* file : files)
+    Unuse(file);
+  ReleaseClientLocks(client);
+  return status;
+}
+
+}  // namespace cw::recmgr

@@ -1,0 +1,214 @@
+#include "records/engine/FileSchema.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <tuple>
+
+#include "records/RecordManagerApi.h"
+
+namespace cw::recmgr {
+namespace {
+
+constexpr uint32_t kApplicationId = 0x43575246;  // "CWRF"
+constexpr uint32_t kFormatVersion = 1;
+constexpr char kSqliteMagic[] = "SQLite format 3";
+
+const char kDefinitionTable[] =
+    "CREATE TABLE definition(id INTEGER PRIMARY KEY CHECK (id = 1), create_buffer BLOB NOT NULL)";
+const char kCountersTable[] =
+    "CREATE TABLE counters(id INTEGER PRIMARY KEY CHECK (id = 1), record_count INTEGER NOT NULL, "
+    "next_position INTEGER NOT NULL, change_sequence INTEGER NOT NULL)";
+
+uint32_t Read32BigEndian(const uint8_t* p) {
+  return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+         (static_cast<uint32_t>(p[2]) << 8) | p[3];
+}
+
+std::string IndexName(size_t key) {
+  return "records_" + KeyColumn(key);
+}
+
+struct SchemaEntry {
+  std::string type;
+  std::string name;
+  std::string table;
+  std::string sql;
+  bool operator<(const SchemaEntry& other) const {
+    return std::tie(name, type) < std::tie(other.name, other.type);
+  }
+  bool operator==(const SchemaEntry&) const = default;
+};
+
+std::vector<SchemaEntry> ExpectedSchema(const FileLayout& layout) {
+  std::vector<SchemaEntry> entries;
+  std::vector<std::string> statements = SchemaStatements(layout);
+  entries.push_back({"table", "definition", "definition", statements[0]});
+  entries.push_back({"table", "counters", "counters", statements[1]});
+  entries.push_back({"table", "records", "records", statements[2]});
+  for (size_t k = 0; k < layout.keys.size(); ++k)
+    entries.push_back({"index", IndexName(k), "records", statements[3 + k]});
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+int ReadSchema(sqlite3* db, const std::string& schema, std::vector<SchemaEntry>* entries) {
+  Statement statement;
+  int rc = statement.Prepare(
+      db, "SELECT type, name, tbl_name, sql FROM " + QuoteIdentifier(schema) + ".sqlite_schema");
+  if (rc != SQLITE_OK)
+    return StatusFromSqlite(rc);
+  StatementUse use(statement);
+  while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+    std::string fields[4];
+    for (int column = 0; column < 4; ++column) {
+      const unsigned char* text = sqlite3_column_text(use.get(), column);
+      if (text != nullptr)
+        fields[column] = reinterpret_cast<const char*>(text);
+    }
+    entries->push_back({fields[0], fields[1], fields[2], fields[3]});
+  }
+  if (rc != SQLITE_DONE)
+    return StatusFromSqlite(rc);
+  std::sort(entries->begin(), entries->end());
+  return RM_STATUS_OK;
+}
+
+int ReadPragmaInteger(sqlite3* db, const std::string& schema, const char* pragma, int64_t* value) {
+  Statement statement;
+  int rc = statement.Prepare(db, "PRAGMA " + QuoteIdentifier(schema) + "." + pragma);
+  if (rc != SQLITE_OK)
+    return StatusFromSqlite(rc);
+  StatementUse use(statement);
+  rc = sqlite3_step(use.get());
+  if (rc != SQLITE_ROW)
+    return rc == SQLITE_DONE ? RM_STATUS_IO_ERROR : StatusFromSqlite(rc);
+  *value = sqlite3_column_int64(use.get(), 0);
+  return RM_STATUS_OK;
+}
+
+// A damaged or foreign file answers "not a record file" (2), except when the
+// file is only busy with another client's commit.
+int NotARecordFile(int status) {
+  return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
+}
+
+}  // namespace
+
+std::string KeyColumn(size_t key) {
+  return "key" + std::to_string(key);
+}
+
+std::vector<std::string> SchemaStatements(const FileLayout& layout) {
+  std::vector<std::string> statements = {kDefinitionTable, kCountersTable};
+  std::string records =
+      "CREATE TABLE records(position INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
+      "data BLOB NOT NULL";
+  for (size_t k = 0; k < layout.keys.size(); ++k)
+    records += ", " + KeyColumn(k) + " BLOB NOT NULL";
+  statements.push_back(records + ")");
+  for (size_t k = 0; k < layout.keys.size(); ++k) {
+    statements.push_back(
+        std::string(layout.keys[k].duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ") +
+        IndexName(k) + " ON records(" + KeyColumn(k) + ")");
+  }
+  return statements;
+}
+
+int CheckHeader(int fd) {
+  struct stat info {};
+  uint8_t header[100];
+  if (::fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(sizeof header) ||
+      ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
+    return RM_STATUS_IO_ERROR;
+  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
+    return RM_STATUS_IO_ERROR;
+  uint32_t pageSize = (header[16] << 8) | header[17];
+  if (pageSize == 1)
+    pageSize = 65536;
+  bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+  // Bytes 18 and 19 are 1 for a rollback journal; other values are write-ahead
+  // logs, which SQLite would open by creating files beside this one.
+  if (!pageSizeValid || header[18] != 1 || header[19] != 1 ||
+      Read32BigEndian(header + 68) != kApplicationId ||
+      Read32BigEndian(header + 60) != kFormatVersion || info.st_size % pageSize != 0)
+    return RM_STATUS_IO_ERROR;
+  bool headerSizeValid = Read32BigEndian(header + 24) == Read32BigEndian(header + 92);
+  uint64_t pages = Read32BigEndian(header + 28);
+  if (headerSizeValid && pages * pageSize > static_cast<uint64_t>(info.st_size))
+    return RM_STATUS_IO_ERROR;  // truncated
+  return RM_STATUS_OK;
+}
+
+int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
+  int64_t applicationId = 0;
+  int64_t version = 0;
+  if (int status = ReadPragmaInteger(db, schema, "application_id", &applicationId))
+    return NotARecordFile(status);
+  if (int status = ReadPragmaInteger(db, schema, "user_version", &version))
+    return NotARecordFile(status);
+  if (applicationId != static_cast<int64_t>(kApplicationId) || version != kFormatVersion)
+    return RM_STATUS_IO_ERROR;
+
+  std::vector<SchemaEntry> entries;
+  if (int status = ReadSchema(db, schema, &entries))
+    return NotARecordFile(status);
+  SchemaEntry definition{"table", "definition", "definition", kDefinitionTable};
+  if (std::find(entries.begin(), entries.end(), definition) == entries.end())
+    return RM_STATUS_IO_ERROR;
+
+  Statement statement;
+  int rc = statement.Prepare(
+      db, "SELECT create_buffer FROM " + QuoteIdentifier(schema) + ".definition WHERE id = 1");
+  if (rc != SQLITE_OK)
+    return NotARecordFile(StatusFromSqlite(rc));
+  StatementUse use(statement);
+  rc = sqlite3_step(use.get());
+  if (rc != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_BLOB)
+    return NotARecordFile(StatusFromSqlite(rc));
+  auto* buffer = static_cast<const uint8_t*>(sqlite3_column_blob(use.get(), 0));
+  auto size = static_cast<size_t>(sqlite3_column_bytes(use.get(), 0));
+  if (ParseFileLayout(buffer, size, layout) != RM_STATUS_OK ||
+      layout->CreateBuffer().size() != size)
+    return RM_STATUS_IO_ERROR;
+  if (entries != ExpectedSchema(*layout))
+    return RM_STATUS_IO_ERROR;
+  return RM_STATUS_OK;
+}
+
+int WriteEmptyRecordFile(const std::string& path, const FileLayout& layout) {
+  std::unique_ptr<Connection> connection;
+  if (int status = Connection::Create(path, &connection))
+    return status;
+  std::string sql = "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE; PRAGMA application_id=" +
+                    std::to_string(kApplicationId) +
+                    "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; BEGIN;";
+  for (const std::string& statement : SchemaStatements(layout))
+    sql += statement + ";";
+  sql += "INSERT INTO counters VALUES(1, 0, 1, 0);";
+  int rc = connection->Exec(sql);
+  if (rc == SQLITE_OK) {
+    Statement insert;
+    rc = insert.Prepare(connection->db(), "INSERT INTO definition VALUES(1, ?1)");
+    if (rc == SQLITE_OK) {
+      StatementUse use(insert);
+      std::string buffer = layout.CreateBuffer();
+      sqlite3_bind_blob(use.get(), 1, buffer.data(), static_cast<int>(buffer.size()),
+                        SQLITE_STATIC);
+      rc = sqlite3_step(use.get());
+      if (rc == SQLITE_DONE)
+        rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK)
+    rc = connection->Exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    connection->Exec("ROLLBACK");
+    return StatusFromSqlite(rc);
+  }
+  return RM_STATUS_OK;
+}
+
+}  // namespace cw::recmgr

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace cw::recmgr {
+
+// Where a record file's lock bytes lie: far beyond SQLite's own lock bytes
+// (which sit at 1 GiB) and beyond any real file size, so that locking them
+// never touches data or SQLite's locking. One byte says who has the file open
+// (shared: open, exclusive: open exclusively); one byte per record position
+// says who holds a record lock.
+inline constexpr uint64_t kOpenLockOffset = uint64_t{1} << 40;
+inline uint64_t RecordLockOffset(int64_t position) {
+  return kOpenLockOffset + 1 + static_cast<uint64_t>(position);
+}
+
+// A descriptor of a record file used only for locks: open-file-description
+// locks, which belong to this descriptor (so each client in a process, having
+// its own, is a separate lock owner) and vanish when the process dies, however
+// it dies.
+//
+// Closing any descriptor of a file drops every classic POSIX lock the process
+// holds on it, SQLite's included. So a LockDescriptor is opened once per client
+// and file and destroyed only when no SQLite connection of the process has the
+// file open any more.
+//
+// Thread safety: none; the engine serializes every call.
+class LockDescriptor {
+ public:
+  enum class Result { kLocked, kBusy, kFailed };
+
+  // Opens `path` for reading and writing, or for reading when writing is not
+  // allowed. Answers 0, 12 (missing), 46 (not allowed) or 2.
+  static int Open(const std::string& path, std::unique_ptr<LockDescriptor>* out);
+  ~LockDescriptor();
+  LockDescriptor(const LockDescriptor&) = delete;
+  LockDescriptor& operator=(const LockDescriptor&) = delete;
+
+  int fd() const { return fd_; }
+  bool writable() const { return writable_; }
+  // The identity of the file the descriptor is open on.
+  dev_t device() const { return device_; }
+  ino_t inode() const { return inode_; }
+
+  // Takes (or converts) this descriptor's lock on the byte at `offset` without
+  // waiting: kBusy when another owner's lock conflicts.
+  Result TryLock(uint64_t offset, bool exclusive);
+  void Unlock(uint64_t offset);
+  // Whether another owner holds a lock on the byte; *exclusive tells its kind.
+  bool HeldByOther(uint64_t offset, bool* exclusive = nullptr) const;
+
+ private:
+  LockDescriptor(int fd, bool writable);
+
+  int fd_;
+  bool writable_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+}  // namespace cw::recmgr
