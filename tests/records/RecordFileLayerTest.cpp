@@ -522,6 +522,15 @@ TEST_F(RecordFileLayerTest, TransactionFailures) {
   layer_.CloseRecordFile(2);
   EXPECT_EQ("Unable to roll back a transaction.\r\rUnable to access file object",
             AbortText([&] { layer_.RollbackTransaction(); }));
+
+  Open(2, "/data/a.lf");
+  manager_.answer = [](const ManagerCall& call, char*, std::uint16_t*) -> int {
+    if (call.operation == kBeginConcurrent)
+      throw std::runtime_error("call failed");
+    return -1;
+  };
+  EXPECT_EQ("Unable to start a transaction.\r\rcall failed",
+            AbortText([&] { layer_.BeginTransaction(); }));
 }
 
 // ---- Standard files ----------------------------------------------------------
