@@ -1,23 +1,17 @@
 #include "platform/bus/BusDirectory.h"
 
-#include <signal.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 
 #include "platform/FileNames.h"
 #include "platform/bus/BusFrame.h"
+#include "platform/bus/ProcessState.h"
 
 namespace cw {
 namespace {
 
 constexpr std::string_view kSocketSuffix = ".sock";
 constexpr std::string_view kIdentitySuffix = ".who";
-
-bool ProcessIsGone(std::int64_t pid) {
-  return pid <= 0 || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH);
-}
 
 }  // namespace
 
@@ -72,7 +66,7 @@ bool BusDirectory::LeftBehind(const BusPeer& peer) {
       !DecodeBusIdentity(std::move(bytes), &identity).ok()) {
     return true;
   }
-  return ProcessIsGone(identity.pid);
+  return ProcessHasEnded(identity.pid);
 }
 
 std::string EncodeBusIdentity(const BusIdentity& identity) {

@@ -1,17 +1,15 @@
 #include "platform/bus/ProgramLauncher.h"
 
-#include <signal.h>
-
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 #include <thread>
 
 #include "platform/Cp1252.h"
+#include "platform/bus/ProcessState.h"
 #include "platform/bus/SuiteBus.h"
 
 namespace cw {
@@ -26,10 +24,6 @@ std::optional<int> WholeNumber(const char* text) {
   if (view.empty() || error != std::errc() || end != view.data() + view.size())
     return std::nullopt;
   return value;
-}
-
-bool ProcessHasEnded(std::int64_t pid) {
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool WaitUntilListening(std::int64_t pid, const LaunchOptions& options) {

@@ -30,7 +30,10 @@
 #include "platform/bus/BusDirectory.h"
 #include "platform/bus/BusListener.h"
 #include "platform/bus/BusTypes.h"
+#include "platform/bus/ProcessState.h"
+#include "platform/bus/ProgramLauncher.h"
 #include "platform/bus/RuntimeFolder.h"
+#include "platform/bus/SuiteBus.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw::testing {
@@ -212,7 +215,7 @@ inline std::int64_t DeadProcessId() {
 // Waits until the process `pid` (not necessarily a child of ours) has ended.
 inline bool WaitForProcessEnd(std::int64_t pid, milliseconds timeout = milliseconds(5000)) {
   const auto deadline = Clock::now() + timeout;
-  while (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) {
+  while (!ProcessHasEnded(pid)) {
     if (Clock::now() >= deadline)
       return false;
     std::this_thread::sleep_for(milliseconds(10));
@@ -231,6 +234,41 @@ class LeftBehindListener {
 
  private:
   RawSocket socket_;
+};
+
+// Programs a test starts on its bus. When the test ends they are told to quit (the
+// stand-in's "CW_Sibling_Quit"), or killed, and waited for: they write into the
+// test's folder until they are gone.
+class StartedPrograms {
+ public:
+  explicit StartedPrograms(std::string runtimeFolder) : runtimeFolder_(std::move(runtimeFolder)) {}
+  ~StartedPrograms() {
+    SuiteBus(runtimeFolder_).Broadcast({"CW_Sibling_Quit", "", ""}, SendKind::kSend);
+    for (std::int64_t pid : pids_) {
+      if (!WaitForProcessEnd(pid)) {
+        ADD_FAILURE() << "process " << pid << " did not end";
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+      }
+    }
+  }
+  StartedPrograms(const StartedPrograms&) = delete;
+  StartedPrograms& operator=(const StartedPrograms&) = delete;
+
+  LaunchResult Launch(const LaunchRequest& request, milliseconds listenWait = milliseconds(10000)) {
+    const LaunchResult result = LaunchProgram(request, {runtimeFolder_, listenWait});
+    if (result.started)
+      pids_.push_back(result.pid);
+    return result;
+  }
+  // The stand-in installed as `name` in the build's program folder.
+  LaunchResult StartStandIn(const std::string& name, std::vector<std::string> arguments = {},
+                            std::optional<StartPosition> position = std::nullopt) {
+    return Launch({std::string(CWSIBLING_DIR) + "/" + name, std::move(arguments), position});
+  }
+
+ private:
+  std::string runtimeFolder_;
+  std::vector<std::int64_t> pids_;
 };
 
 }  // namespace cw::testing

@@ -34,34 +34,17 @@ bool WaitForLogLine(const std::string& path, const std::string& line) {
 class ProgramLauncherTest : public ::testing::Test {
  protected:
   ProgramLauncherTest() : log_("CASEWRIGHT_SIBLING_LOG", runtime_.File("siblings.log")) {}
-  // The stand-ins write to the folder until they end: they must end before it goes.
-  ~ProgramLauncherTest() override {
-    SuiteBus(runtime_.path()).Broadcast({"CW_Sibling_Quit", "", ""}, SendKind::kSend);
-    for (std::int64_t pid : started_)
-      EXPECT_TRUE(testing::WaitForProcessEnd(pid));
-  }
 
-  LaunchResult Launch(const LaunchRequest& request, const LaunchOptions& options) {
-    const LaunchResult result = LaunchProgram(request, options);
-    if (result.started)
-      started_.push_back(result.pid);
-    return result;
-  }
-
-  LaunchOptions Options(milliseconds listenWait = milliseconds(10000)) {
-    return LaunchOptions{runtime_.path(), listenWait};
-  }
   std::string LogPath() const { return runtime_.File("siblings.log"); }
 
   testing::PrivateRuntimeFolder runtime_;
   ScopedEnvironment log_;
-  std::vector<std::int64_t> started_;
+  testing::StartedPrograms programs_{runtime_.path()};
 };
 
 TEST_F(ProgramLauncherTest, StartsAProgramAndWaitsUntilItListensOnTheBus) {
-  const LaunchResult result = Launch(
-      {std::string(CWSIBLING_DIR) + "/matters", {"460312", "Caf\xE9"}, StartPosition{120, -5}},
-      Options());
+  const LaunchResult result = programs_.Launch(
+      {std::string(CWSIBLING_DIR) + "/matters", {"460312", "Caf\xE9"}, StartPosition{120, -5}});
   ASSERT_TRUE(result.started);
   EXPECT_TRUE(result.listening);
 
@@ -78,7 +61,7 @@ TEST_F(ProgramLauncherTest, AChildStartedWithoutAPositionInheritsNone) {
   ScopedEnvironment x(kStartXVariable, "300");
   ScopedEnvironment y(kStartYVariable, "400");
   const LaunchResult result =
-      Launch({std::string(CWSIBLING_DIR) + "/acctstat", {"460312"}, std::nullopt}, Options());
+      programs_.Launch({std::string(CWSIBLING_DIR) + "/acctstat", {"460312"}, std::nullopt});
   ASSERT_TRUE(result.listening);
   for (const std::string& line : LogLines(LogPath()))
     EXPECT_EQ(std::string::npos, line.find("position")) << line;
@@ -87,7 +70,7 @@ TEST_F(ProgramLauncherTest, AChildStartedWithoutAPositionInheritsNone) {
 TEST_F(ProgramLauncherTest, GivesUpWaitingButReportsStartedForAProgramThatNeverListens) {
   const auto start = Clock::now();
   const LaunchResult result =
-      Launch({"/bin/sleep", {"5"}, std::nullopt}, Options(milliseconds(300)));
+      programs_.Launch({"/bin/sleep", {"5"}, std::nullopt}, milliseconds(300));
   const milliseconds took = ElapsedSince(start);
   EXPECT_TRUE(result.started);
   EXPECT_FALSE(result.listening);
@@ -98,7 +81,7 @@ TEST_F(ProgramLauncherTest, GivesUpWaitingButReportsStartedForAProgramThatNeverL
 
 TEST_F(ProgramLauncherTest, StopsWaitingWhenTheProgramEnds) {
   const auto start = Clock::now();
-  const LaunchResult result = Launch({"/bin/true", {}, std::nullopt}, Options(milliseconds(8000)));
+  const LaunchResult result = programs_.Launch({"/bin/true", {}, std::nullopt}, milliseconds(8000));
   EXPECT_TRUE(result.started);
   EXPECT_FALSE(result.listening);
   EXPECT_LT(ElapsedSince(start), milliseconds(4000));
@@ -109,7 +92,7 @@ TEST_F(ProgramLauncherTest, AMissingOrUnrunnableProgramIsNotStarted) {
   for (const std::string& program :
        {runtime_.File("missing"), runtime_.File("not-executable"), runtime_.path()}) {
     const LaunchResult result =
-        LaunchProgram({program, {}, std::nullopt}, Options(milliseconds(200)));
+        LaunchProgram({program, {}, std::nullopt}, {runtime_.path(), milliseconds(200)});
     EXPECT_FALSE(result.started) << program;
     EXPECT_FALSE(result.listening) << program;
   }
@@ -117,7 +100,7 @@ TEST_F(ProgramLauncherTest, AMissingOrUnrunnableProgramIsNotStarted) {
 
 TEST_F(ProgramLauncherTest, TheStartedProgramGetsTheBroadcastThatFollows) {
   const LaunchResult result =
-      Launch({std::string(CWSIBLING_DIR) + "/matters", {"460312"}, StartPosition{1, 2}}, Options());
+      programs_.Launch({std::string(CWSIBLING_DIR) + "/matters", {"460312"}, StartPosition{1, 2}});
   ASSERT_TRUE(result.listening);
   const BroadcastOutcome outcome =
       SuiteBus(runtime_.path())
