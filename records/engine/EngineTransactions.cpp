@@ -12,6 +12,7 @@ namespace {
 
 // SQLite attaches at most this many files besides the main one.
 constexpr size_t kMaxAttached = 10;
+constexpr int kFullSync = 2;  // PRAGMA synchronous=FULL
 
 // Whether `path` still names the file that was opened.
 bool StillNames(const std::string& path, const FileId& id) {
@@ -32,8 +33,16 @@ int Attach(Connection* connection, const std::string& path, const std::string& s
   }
   if (rc != SQLITE_DONE)
     return StatusFromSqlite(rc);
-  return StatusFromSqlite(
-      connection->Exec("PRAGMA " + QuoteIdentifier(schema) + ".synchronous=FULL"));
+  // Inside a transaction the level cannot be set, only checked: an attached
+  // file starts at the library's default, which must already be full.
+  Statement level;
+  rc = level.Prepare(connection->db(), "PRAGMA " + QuoteIdentifier(schema) + ".synchronous");
+  if (rc != SQLITE_OK)
+    return StatusFromSqlite(rc);
+  StatementUse use(level);
+  if (sqlite3_step(use.get()) != SQLITE_ROW || sqlite3_column_int(use.get(), 0) < kFullSync)
+    return RM_STATUS_TRANSACTION_ERROR;
+  return RM_STATUS_OK;
 }
 
 }  // namespace
@@ -81,27 +90,26 @@ int Engine::Enlist(Transaction* transaction, SharedFile* file, TransactionMember
       if (int status = Attach(transaction->connection.get(), file->path, schema))
         return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_TRANSACTION_ERROR;
     }
-    FileLayout layout;
-    int status = ReadLayout(transaction->connection->db(), schema, &layout);
-    if (status == RM_STATUS_OK && !(layout == file->layout))
-      status = RM_STATUS_IO_ERROR;
-    if (status != RM_STATUS_OK) {
-      if (schema == "main")
-        transaction->connection.reset();
-      else
-        transaction->connection->Exec("DETACH DATABASE " + QuoteIdentifier(schema));
-      return status;
-    }
-    TransactionMember& added = transaction->members.emplace_back();
-    added.file = file;
-    added.store =
+    member = &transaction->members.emplace_back();
+    member->file = file;
+    member->store =
         std::make_unique<RecordStore>(transaction->connection->db(), schema, &file->layout);
-    added.highestAutoIncrement.resize(file->layout.keys.size());
+    member->highestAutoIncrement.resize(file->layout.keys.size());
     ++file->users;
-    member = &added;
   }
   if (!member->writeLocked) {
+    // The write lock comes first: a read inside the transaction would hold a
+    // read lock until End, and two transactions holding read locks on each
+    // other's files could then never commit.
     int status = member->store->TakeWriteLock();
+    if (status == RM_STATUS_OK) {
+      FileLayout layout;
+      status = ReadLayout(transaction->connection->db(), member->store->schema(), &layout);
+      if (status == RM_STATUS_OK && !(layout == file->layout))
+        status = RM_STATUS_IO_ERROR;
+      if (status != RM_STATUS_OK)
+        transaction->broken = true;  // write-locked a file it must not write
+    }
     if (status == RM_STATUS_OK)
       status = member->store->ReadCounters(&member->counters);
     if (status != RM_STATUS_OK) {

@@ -1,0 +1,134 @@
+// One client's transactions over several files: all of it or nothing.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/TempFolder.h"
+
+namespace cw::testing {
+namespace {
+
+class TransactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
+    for (const char* name : {"first.lf", "second.lf"}) {
+      paths_.push_back(folder_.File(name));
+      auto& file = files_.emplace_back(std::make_unique<RecordHandle>());
+      ASSERT_EQ(file->Create(paths_.back(), PeopleLayout()), RM_STATUS_OK);
+      ASSERT_EQ(file->Open(paths_.back()), RM_STATUS_OK);
+      ASSERT_EQ(file->Insert(Person("KEEP", "kept")), RM_STATUS_OK);
+      ASSERT_EQ(file->Insert(Person("GONE", "deleted")), RM_STATUS_OK);
+    }
+  }
+
+  // Inserts, updates and deletes in both files.
+  void ChangeBothFiles() {
+    for (auto& file : files_) {
+      ASSERT_EQ(file->Insert(Person("NEW", "added")), RM_STATUS_OK);
+      ASSERT_EQ(file->Get(RM_GET_EQUAL, 0, Padded("KEEP", 8)), RM_STATUS_OK);
+      ASSERT_EQ(file->Update(Person("KEEP", "changed")), RM_STATUS_OK);
+      ASSERT_EQ(file->Get(RM_GET_EQUAL, 0, Padded("GONE", 8)), RM_STATUS_OK);
+      ASSERT_EQ(file->Delete(), RM_STATUS_OK);
+    }
+  }
+
+  // What another client sees of file i: the names in code order.
+  std::string Names(size_t i) {
+    RecordHandle reader(ClientId(77));
+    EXPECT_EQ(reader.Open(paths_[i]), RM_STATUS_OK);
+    std::string names;
+    for (int status = reader.Get(RM_GET_FIRST, 0); status == RM_STATUS_OK;
+         status = reader.Get(RM_GET_NEXT, 0))
+      names += reader.record().substr(8, 8) + "|";
+    return names;
+  }
+
+  TempFolder folder_;
+  std::vector<std::string> paths_;
+  std::vector<std::unique_ptr<RecordHandle>> files_;
+};
+
+TEST_F(TransactionTest, AbortUndoesEveryChangeInEveryFile) {
+  std::string before0 = Names(0), before1 = Names(1);
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ChangeBothFiles();
+  ASSERT_EQ(files_[0]->Abort(), RM_STATUS_OK);
+  EXPECT_EQ(Names(0), before0);
+  EXPECT_EQ(Names(1), before1);
+  std::string stat;
+  ASSERT_EQ(files_[1]->Stat(&stat), RM_STATUS_OK);
+  EXPECT_EQ(FromLittleEndian(stat, 6, 4), 2);
+}
+
+TEST_F(TransactionTest, EndKeepsEveryChangeAndOthersSeeItOnlyThen) {
+  ASSERT_EQ(files_[1]->Begin(), RM_STATUS_OK);
+  ChangeBothFiles();
+  EXPECT_EQ(Names(0), "deleted |kept    |") << "others read the last committed state";
+  ASSERT_EQ(files_[0]->Get(RM_GET_EQUAL, 0, Padded("NEW", 8)), RM_STATUS_OK)
+      << "the transaction reads its own writes";
+  std::string stat;
+  ASSERT_EQ(files_[0]->Stat(&stat), RM_STATUS_OK);
+  EXPECT_EQ(FromLittleEndian(stat, 6, 4), 2);
+  ASSERT_EQ(files_[1]->End(), RM_STATUS_OK);
+  EXPECT_EQ(Names(0), "changed |added   |");
+  EXPECT_EQ(Names(1), "changed |added   |");
+}
+
+TEST_F(TransactionTest, BeginEndAndAbortAnswerOutOfTurn) {
+  EXPECT_EQ(files_[0]->End(), RM_STATUS_NO_TRANSACTION);
+  EXPECT_EQ(files_[0]->Abort(), RM_STATUS_NO_TRANSACTION);
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  EXPECT_EQ(files_[1]->Begin(), RM_STATUS_TRANSACTION_ACTIVE) << "one transaction per client";
+  EXPECT_EQ(files_[0]->End(), RM_STATUS_OK) << "nothing written: nothing to commit";
+  EXPECT_EQ(files_[0]->End(), RM_STATUS_NO_TRANSACTION);
+  RecordHandle other(ClientId(3));
+  EXPECT_EQ(other.Begin(), RM_STATUS_OK) << "another client has a transaction of its own";
+  EXPECT_EQ(other.Abort(), RM_STATUS_OK);
+}
+
+TEST_F(TransactionTest, AFileClosedInsideATransactionStaysInIt) {
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->Insert(Person("NEW", "added")), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->Close(), RM_STATUS_OK);
+  ASSERT_EQ(files_[1]->Insert(Person("NEW", "added")), RM_STATUS_OK);
+  ASSERT_EQ(files_[1]->Abort(), RM_STATUS_OK);
+  EXPECT_EQ(Names(0), "deleted |kept    |");
+  EXPECT_EQ(Names(1), "deleted |kept    |");
+}
+
+TEST_F(TransactionTest, MoreFilesThanOneCommitCanHoldAreRefused) {
+  // SQLite attaches ten files to the first one written; the twelfth is refused
+  // and the transaction goes on with the eleven.
+  std::vector<std::unique_ptr<RecordHandle>> many;
+  for (int i = 0; i < 12; ++i) {
+    std::string path = folder_.File("many" + std::to_string(i) + ".lf");
+    auto& file = many.emplace_back(std::make_unique<RecordHandle>());
+    ASSERT_EQ(file->Create(path, PeopleLayout()), RM_STATUS_OK);
+    ASSERT_EQ(file->Open(path), RM_STATUS_OK);
+  }
+  ASSERT_EQ(many[0]->Begin(), RM_STATUS_OK);
+  for (int i = 0; i < 11; ++i)
+    ASSERT_EQ(many[i]->Insert(Person("X", "x")), RM_STATUS_OK) << i;
+  EXPECT_EQ(many[11]->Insert(Person("X", "x")), RM_STATUS_TRANSACTION_ERROR);
+  ASSERT_EQ(many[0]->End(), RM_STATUS_OK);
+  for (int i = 0; i < 12; ++i) {
+    std::string stat;
+    ASSERT_EQ(many[i]->Stat(&stat), RM_STATUS_OK);
+    EXPECT_EQ(FromLittleEndian(stat, 6, 4), i < 11 ? 1 : 0) << i;
+  }
+}
+
+TEST_F(TransactionTest, ReadOnlyHandlesDoNotWrite) {
+  RecordHandle reader;
+  ASSERT_EQ(reader.Open(paths_[0], RM_MODE_READ_ONLY), RM_STATUS_OK);
+  EXPECT_EQ(reader.Insert(Person("NEW", "x")), RM_STATUS_ACCESS_DENIED);
+  ASSERT_EQ(reader.Get(RM_GET_FIRST, 0), RM_STATUS_OK);
+  EXPECT_EQ(reader.Update(Person("GONE", "x")), RM_STATUS_ACCESS_DENIED);
+  EXPECT_EQ(reader.Delete(), RM_STATUS_ACCESS_DENIED);
+}
+
+}  // namespace
+}  // namespace cw::testing
