@@ -41,10 +41,12 @@ void Drop(QLocalSocket& socket, const std::string& why) {
   socket.abort();
 }
 
-// Handles every complete request that has arrived on `socket`. The socket may go
-// away inside a handler (a slot that runs a nested event loop); hence the QPointer.
-void ServeConnection(BusListener& listener, const QPointer<QLocalSocket>& socket,
-                     ConnectionState& state) {
+// Handles every complete request that has arrived on `socket`. The socket, and
+// with it the connection that called us, may go away inside a handler (a slot that
+// runs a nested event loop); hence the QPointer and the state held by value.
+void ServeConnection(BusListener& listener, QPointer<QLocalSocket> socket,
+                     std::shared_ptr<ConnectionState> held) {
+  ConnectionState& state = *held;
   if (state.serving)
     return;
   state.serving = true;
@@ -142,7 +144,7 @@ void BusListener::AcceptConnections() {
   while (QLocalSocket* socket = server_.nextPendingConnection()) {
     auto state = std::make_shared<ConnectionState>();
     QPointer<QLocalSocket> guarded(socket);
-    auto serve = [this, guarded, state] { ServeConnection(*this, guarded, *state); };
+    auto serve = [this, guarded, state] { ServeConnection(*this, guarded, state); };
     connect(socket, &QLocalSocket::readyRead, this, serve);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // Bytes may have arrived before the connections above were made.

@@ -12,9 +12,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QObject>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -99,12 +101,16 @@ inline bool SpinUntil(const std::function<bool()>& done,
 
 // A listener living on a thread of its own, so that a sender on the test's thread
 // reaches it through its socket. Records what it receives; each message takes
-// `handlingTime` to handle, recorded at the end of it.
+// `handlingTime` to handle, recorded at the end of it: blocked, or in a nested
+// event loop as a message box would run one.
 class ThreadedListener {
  public:
+  enum class Handling { kBlocking, kNestedLoop };
+
   ThreadedListener(const std::string& folder, BusIdentity identity,
-                   milliseconds handlingTime = milliseconds(0))
-      : handlingTime_(handlingTime) {
+                   milliseconds handlingTime = milliseconds(0),
+                   Handling handling = Handling::kBlocking)
+      : handlingTime_(handlingTime), handling_(handling) {
     thread_.start();
     context_.moveToThread(&thread_);
     Status status;
@@ -153,13 +159,20 @@ class ThreadedListener {
 
  private:
   void Record(const BusMessage& message) {
-    std::this_thread::sleep_for(handlingTime_);
+    if (handling_ == Handling::kNestedLoop) {
+      QEventLoop loop;
+      QTimer::singleShot(handlingTime_, &loop, &QEventLoop::quit);
+      loop.exec();
+    } else {
+      std::this_thread::sleep_for(handlingTime_);
+    }
     std::lock_guard lock(mutex_);
     messages_.push_back(message);
     changed_.notify_all();
   }
 
   milliseconds handlingTime_;
+  Handling handling_;
   QThread thread_;
   QObject context_;
   std::unique_ptr<BusListener> listener_;

@@ -125,6 +125,19 @@ TEST_F(SuiteBusTest, EachSendKindWaitsAsLongAsItPromises) {
   }
 }
 
+// The sender gives up while the receiver's handler runs a nested event loop, in
+// which the abandoned connection goes away; the receiver must neither answer it
+// nor stop serving.
+TEST_F(SuiteBusTest, AReceiverOutlivesASenderThatGaveUpDuringItsModalLoop) {
+  ThreadedListener modal(runtime_.path(), {"matters", {}, {}, 0}, milliseconds(600),
+                         ThreadedListener::Handling::kNestedLoop);
+  SuiteBus bus(runtime_.path(), Quick());
+  EXPECT_EQ(1, bus.Broadcast({"N", "", "first"}, SendKind::kSendGivingUp).unanswered);
+  ASSERT_TRUE(modal.WaitForMessages(1));
+  EXPECT_EQ(1, bus.Broadcast({"N", "", "second"}, SendKind::kSend).handled);
+  EXPECT_EQ(2u, modal.messages().size());
+}
+
 TEST_F(SuiteBusTest, AReceiverOnTheSendersThreadGetsAPostOnlyFromTheEventLoop) {
   BusListener own(runtime_.path(), {"zovozuri", {}, {}, 0});
   ASSERT_TRUE(own.Listen().ok());
