@@ -83,7 +83,7 @@ TEST_F(SuiteBusTest, ARefusingSocketOfALiveProgramIsLeftAlone) {
   EXPECT_TRUE(Exists(runtime_.File("3-1.sock")));
 }
 
-// Each kind against a slow receiver (its handler takes 400 ms) and one that never
+// Each kind against a slow receiver (its handler takes 800 ms) and one that never
 // answers at all.
 TEST_F(SuiteBusTest, EachSendKindWaitsAsLongAsItPromises) {
   struct Case {
@@ -98,16 +98,16 @@ TEST_F(SuiteBusTest, EachSendKindWaitsAsLongAsItPromises) {
   timeouts.send = milliseconds(1200);
   timeouts.sendGivingUp = milliseconds(250);
   const Case cases[] = {
-      // 400 ms handling + 1200 ms for the hung receiver
-      {SendKind::kSend, milliseconds(1550), milliseconds(4000), 1, 1, true},
+      // 800 ms handling + 1200 ms for the hung receiver
+      {SendKind::kSend, milliseconds(1950), milliseconds(5000), 1, 1, true},
       // 250 ms for each of the two
       {SendKind::kSendGivingUp, milliseconds(480), milliseconds(1500), 0, 2, false},
-      {SendKind::kPost, milliseconds(0), milliseconds(350), 2, 0, false},
+      {SendKind::kPost, milliseconds(0), milliseconds(700), 2, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     testing::PrivateRuntimeFolder runtime;
-    ThreadedListener slow(runtime.path(), {"matters", {}, {}, 0}, milliseconds(400));
+    ThreadedListener slow(runtime.path(), {"matters", {}, {}, 0}, milliseconds(800));
     RawSocket hung(runtime.File("0-0.sock"), RawSocket::Mode::kNeverAnswers);
 
     const auto start = Clock::now();
