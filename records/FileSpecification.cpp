@@ -11,6 +11,7 @@ constexpr int kPageSize = 4096;
 constexpr std::size_t kSpecSize = 16;
 constexpr int kAutoIncrementLength = 4;
 constexpr std::uint8_t kKeyNumberWithoutAutoIncrement = 255;
+constexpr int kCaseInsensitiveHigh = 1024 >> 8;
 
 void PutWord(std::string& bytes, std::size_t at, int value) {
   bytes[at] = static_cast<char>(value & 0xFF);
@@ -62,6 +63,8 @@ std::string BuildFileSpecification(int record_length, bool key_only,
       return "Key segment " + number + " does not fit within record length";
     if (i > 0 && segment.auto_increment)
       return "Only the first key (key 0) may be autoincrement.";
+    if (i == 0 && first_is_auto && segment.case_insensitive)
+      return "The autoincrement key cannot ignore case.";
     if (!continues_key) {
       const bool seen_before = std::any_of(
           keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i),
@@ -92,7 +95,9 @@ std::string BuildFileSpecification(int record_length, bool key_only,
     PutWord(bytes, at, segment.position);
     PutWord(bytes, at + 2, segment.length);
     bytes[at + 4] = static_cast<char>(flags);
-    bytes[at + 5] = 1;  // the type byte below is an extended type
+    // High byte of the flags: 1 marks the type byte below as an extended type,
+    // 4 (flag 1024) a case-insensitive text segment.
+    bytes[at + 5] = static_cast<char>(1 + (segment.case_insensitive ? kCaseInsensitiveHigh : 0));
     bytes[at + 10] = static_cast<char>(auto_increment ? 15 : 0);
   }
 

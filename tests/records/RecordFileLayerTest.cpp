@@ -638,6 +638,10 @@ TEST_F(RecordFileLayerTest, CreateRefusesBadSpecifications) {
         {2, 9, 4, false, false, false},
         {1, 13, 4, false, false, false}},
        "Key segment 4 is separated from the other segments of key 1."},
+      {"auto-increment ignoring case",
+       80,
+       {{0, 1, 4, false, false, true, true}},
+       "The autoincrement key cannot ignore case."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -675,6 +679,24 @@ TEST_F(RecordFileLayerTest, CreateBuildsTheSpecificationByteForByte) {
       "13 00 01 00 00 01 00 00 00 00 00 00 00 00 00 00 "
       "50 00 01 00 02 01 00 00 00 00 00 00 00 00 00 00",
       ToHex(create.data));
+}
+
+TEST_F(RecordFileLayerTest, CreateMarksEachCaseInsensitiveSegment) {
+  // A name key whose last name ignores case while the code beside it does not.
+  const std::vector<KeySegment> segments = {
+      {0, 1, 4, false, false, true},
+      {1, 48, 40, true, false, false, true},
+      {1, 5, 7, false, false, false, false},
+  };
+  std::string message;
+  ASSERT_TRUE(layer_.CreateRecordFile("/data/new.lf", 393, &message, true, segments));
+  EXPECT_EQ(
+      "89 01 00 10 02 00 00 00 00 01 00 00 00 00 00 00 "
+      "01 00 04 00 00 01 00 00 00 00 0F 00 00 00 00 00 "
+      // flags 0x0411: duplicates, next segment of the same key, case-insensitive
+      "30 00 28 00 11 05 00 00 00 00 00 00 00 00 00 00 "
+      "05 00 07 00 01 01 00 00 00 00 00 00 00 00 00 00",
+      ToHex(manager_.calls.back().data));
 }
 
 TEST_F(RecordFileLayerTest, CreateKeyOnlyAndReplacingFiles) {
