@@ -58,8 +58,7 @@ TDM::TDM(RecordManagerBinding& manager, std::string data_folder)
 }
 
 TDM::~TDM() {
-  if (!OffCodes1_.IsOpen())
-    return;
+  if (!OffCodes1_.IsOpen()) return;
   for (Table* table :
        {&OffCodes1_, &OffCodes2_, &ClTypeOne1_, &ClTypeOne2_, &ClTypeTwo1_, &ClTypeTwo2_}) {
     try {

@@ -7,8 +7,7 @@ namespace cw {
 std::string LastCommaFirst(const std::string& first_name, const std::string& last_name) {
   const std::string first(TrimAscii(first_name));
   const std::string last(TrimAscii(last_name));
-  if (!first.empty() && !last.empty())
-    return last + ", " + first;
+  if (!first.empty() && !last.empty()) return last + ", " + first;
   return last.empty() ? first : last;
 }
 

@@ -10,8 +10,7 @@ enum : std::uint16_t { kEnd = 20, kAbort = 21, kBeginConcurrent = 1019 };
 }
 
 Database::~Database() {
-  if (!in_transaction_)
-    return;
+  if (!in_transaction_) return;
   try {
     Rollback();
   } catch (const DataError&) {
@@ -21,19 +20,15 @@ Database::~Database() {
 }
 
 void Database::Connect() {
-  if (connected_)
-    return;
+  if (connected_) return;
   std::string message;
-  if (!manager_.Load(&message))
-    throw DataError(20, message);
+  if (!manager_.Load(&message)) throw DataError(20, message);
   connected_ = true;
 }
 
 void Database::StartTransaction() {
-  if (!connected_)
-    throw std::logic_error("StartTransaction before Connect");
-  if (in_transaction_)
-    throw std::logic_error("StartTransaction inside a transaction");
+  if (!connected_) throw std::logic_error("StartTransaction before Connect");
+  if (in_transaction_) throw std::logic_error("StartTransaction inside a transaction");
   std::uint16_t length = 0;
   const int status = manager_.Call(kBeginConcurrent, position_block_.data(), nullptr, &length,
                                    key_buffer_.data(), 0, 0);
@@ -52,8 +47,7 @@ void Database::Rollback() {
 }
 
 void Database::End(std::uint16_t operation, const char* what) {
-  if (!in_transaction_)
-    throw std::logic_error(std::string("No transaction to ") + what);
+  if (!in_transaction_) throw std::logic_error(std::string("No transaction to ") + what);
   in_transaction_ = false;
   std::uint16_t length = 0;
   const int status =

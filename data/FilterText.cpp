@@ -15,11 +15,9 @@ namespace {
 
 FilterText::FilterText(const std::string& text) : text_(text) {
   std::string_view rest = TrimAscii(text);
-  if (rest.empty() || rest.front() != '[')
-    Refuse(text);
+  if (rest.empty() || rest.front() != '[') Refuse(text);
   const size_t close = rest.find(']');
-  if (close == std::string_view::npos || close == 1)
-    Refuse(text);
+  if (close == std::string_view::npos || close == 1) Refuse(text);
   field_name_ = std::string(rest.substr(1, close - 1));
   rest = TrimAscii(rest.substr(close + 1));
 
@@ -42,14 +40,11 @@ FilterText::FilterText(const std::string& text) : text_(text) {
       break;
     }
   }
-  if (length == 0)
-    Refuse(text);
+  if (length == 0) Refuse(text);
   rest = TrimAscii(rest.substr(length));
-  if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'')
-    Refuse(text);
+  if (rest.size() < 2 || rest.front() != '\'' || rest.back() != '\'') Refuse(text);
   value_ = std::string(rest.substr(1, rest.size() - 2));
-  if (value_.find('\'') != std::string::npos)
-    Refuse(text);
+  if (value_.find('\'') != std::string::npos) Refuse(text);
 }
 
 bool FilterText::Passes(const std::string& stored) const {

@@ -39,8 +39,7 @@ class Parser {
 
   Sequence ParseAll() {
     Sequence sequence = ParseSequence("");
-    if (at_ != mask_.size())
-      Fail("unexpected '" + std::string(1, mask_[at_]) + "'");
+    if (at_ != mask_.size()) Fail("unexpected '" + std::string(1, mask_[at_]) + "'");
     return sequence;
   }
 
@@ -68,8 +67,7 @@ class Parser {
       case '!':
         return Element(Kind::kAnyUpper);
       case ';':
-        if (at_ == mask_.size())
-          Fail("';' at the end");
+        if (at_ == mask_.size()) Fail("';' at the end");
         return Element(Kind::kLiteral, mask_[at_++]);
       case '[': {
         Element optional(Kind::kOptional);
@@ -95,8 +93,7 @@ class Parser {
             repeat.count = repeat.count * 10 + (mask_[at_++] - '0');
           }
         }
-        if (at_ == mask_.size())
-          Fail("'*' without an element");
+        if (at_ == mask_.size()) Fail("'*' without an element");
         repeat.parts.push_back(Sequence{ParseElement()});
         return repeat;
       }
@@ -111,8 +108,7 @@ class Parser {
   }
 
   void Expect(char c) {
-    if (at_ == mask_.size() || mask_[at_] != c)
-      Fail(std::string("'") + c + "' expected");
+    if (at_ == mask_.size() || mask_[at_] != c) Fail(std::string("'") + c + "' expected");
     ++at_;
   }
 
@@ -142,11 +138,9 @@ bool MatchOne(const Element& element, const std::string& text, size_t position, 
               const Next& next) {
   const size_t mark = out.size();
   auto single = [&](bool fits, char written) {
-    if (!fits)
-      return false;
+    if (!fits) return false;
     out.push_back(written);
-    if (next(position + 1, out))
-      return true;
+    if (next(position + 1, out)) return true;
     out.resize(mark);
     return false;
   };
@@ -171,16 +165,14 @@ bool MatchOne(const Element& element, const std::string& text, size_t position, 
       return MatchSequence(element.parts[0], 0, text, position, out, next) || next(position, out);
     case Kind::kChoice:
       for (const Sequence& alternative : element.parts) {
-        if (MatchSequence(alternative, 0, text, position, out, next))
-          return true;
+        if (MatchSequence(alternative, 0, text, position, out, next)) return true;
       }
       return false;
     case Kind::kRepeat: {
       // Greedy: one more repetition first, then stop here.
       std::function<bool(int, size_t, std::string&)> repeat = [&](int done, size_t at,
                                                                   std::string& written) {
-        if (element.count >= 0 && done == element.count)
-          return next(at, written);
+        if (element.count >= 0 && done == element.count) return next(at, written);
         const bool more_fits = MatchSequence(
             element.parts[0], 0, text, at, written,
             [&](size_t after, std::string& w) { return after > at && repeat(done + 1, after, w); });
@@ -194,8 +186,7 @@ bool MatchOne(const Element& element, const std::string& text, size_t position, 
 
 bool MatchSequence(const Sequence& sequence, size_t index, const std::string& text, size_t position,
                    std::string& out, const Next& next) {
-  if (index == sequence.size())
-    return next(position, out);
+  if (index == sequence.size()) return next(position, out);
   return MatchOne(sequence[index], text, position, out, [&](size_t after, std::string& written) {
     return MatchSequence(sequence, index + 1, text, after, written, next);
   });
@@ -214,8 +205,7 @@ std::optional<std::string> PictureMask::Apply(const std::string& text) const {
   const bool fits = MatchSequence(*sequence_, 0, text, 0, out, [&](size_t position, std::string&) {
     return position == text.size();
   });
-  if (!fits)
-    return std::nullopt;
+  if (!fits) return std::nullopt;
   return out;
 }
 

@@ -654,13 +654,21 @@ void Table::SetFilterText(const std::string& text) {
   }
   auto parsed = std::make_shared<FilterText>(text);
   filter_ = [parsed](const Table& table) {
-    return parsed->Passes(table.FieldByName(parsed->field_name()).RawText());
+    return parsed->Passes(table.StoredText(parsed->field_name()));
   };
   filter_text_ = text;
 }
 
 bool Table::Passes() const {
   return !filter_ || filter_(*this);
+}
+
+std::string Table::StoredText(const std::string& field_name) const {
+  const TableField* field = definition_.FindField(field_name);
+  if (field == nullptr) {
+    throw std::out_of_range("Table " + table_name_ + " has no stored field " + field_name);
+  }
+  return record_.substr(field->offset, field->length);
 }
 
 void Table::ComputeFields() {

@@ -208,6 +208,9 @@ class Table {
   const DataField& FieldByName(const std::string& name) const;
   // The record as stored.
   const std::string& record() const { return record_; }
+  // The bytes of a stored field of the definition, whether or not the field is
+  // in the table's field list (filters read fields the screens do not show).
+  std::string StoredText(const std::string& field_name) const;
 
   // ---- Changing -------------------------------------------------------------
 

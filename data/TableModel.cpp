@@ -34,14 +34,12 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
       index.column() >= static_cast<int>(headers_.size())) {
     return {};
   }
-  if (role != Qt::DisplayRole && role != Qt::EditRole)
-    return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   return Display(rows_[index.row()][index.column()]);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole)
-    return {};
+  if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
     return section >= 0 && section < headers_.size() ? QVariant(headers_[section]) : QVariant();
   }
@@ -53,8 +51,7 @@ bool TableModel::canFetchMore(const QModelIndex& parent) const {
 }
 
 void TableModel::fetchMore(const QModelIndex& parent) {
-  if (parent.isValid() || at_end_)
-    return;
+  if (parent.isValid() || at_end_) return;
   std::vector<std::vector<std::string>> batch;
   if (!started_) {
     started_ = true;
@@ -69,14 +66,11 @@ void TableModel::fetchMore(const QModelIndex& parent) {
       row.push_back(cursor_->FieldAt(column).AsString());
     }
     batch.push_back(std::move(row));
-    if (static_cast<int>(batch.size()) == kBatchRows)
-      break;
+    if (static_cast<int>(batch.size()) == kBatchRows) break;
     cursor_->Next();
   }
-  if (cursor_->IsEmpty() || cursor_->Eof())
-    at_end_ = true;
-  if (batch.empty())
-    return;
+  if (cursor_->IsEmpty() || cursor_->Eof()) at_end_ = true;
+  if (batch.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(batch.size()) - 1);
   for (auto& row : batch)

@@ -4,13 +4,13 @@ namespace cw::testing {
 
 ClientFileFixture::ClientFileFixture() : path_(folder_.File("yclient.lf")) {
   const std::string layout = CreateBuffer(
-      393, {{1, 4, 0, RM_TYPE_AUTOINCREMENT},
-            {5, 7},
-            {12, 6, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_SEGMENTED},
-            {5, 7, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE},
-            {48, 40,
-             RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_SEGMENTED | RM_KEY_CASE_INSENSITIVE},
-            {18, 30, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_CASE_INSENSITIVE}});
+      393,
+      {{1, 4, 0, RM_TYPE_AUTOINCREMENT},
+       {5, 7},
+       {12, 6, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_SEGMENTED},
+       {5, 7, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE},
+       {48, 40, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_SEGMENTED | RM_KEY_CASE_INSENSITIVE},
+       {18, 30, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_CASE_INSENSITIVE}});
   RecordHandle creator;
   EXPECT_EQ(0, creator.Create(path_, layout));
   EXPECT_EQ(0, writer_.Open(path_));

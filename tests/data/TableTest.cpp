@@ -1,8 +1,7 @@
-#include "data/Table.h"
-
 #include <gtest/gtest.h>
 
 #include "data/ClientTexts.h"
+#include "data/Table.h"
 #include "tests/data/ClientFileFixture.h"
 
 namespace cw {
