@@ -9,6 +9,7 @@
 #include "records/RecordManagerApi.h"
 #include "records/engine/Bytes.h"
 #include "records/engine/FileSchema.h"
+#include "records/engine/StaleJournals.h"
 
 namespace cw::recmgr {
 namespace {
@@ -126,8 +127,7 @@ int Engine::Dispatch(const ClientKey& client, const Request& request) {
   }
 
   Handle* handle = handles_.Find(request.positionBlock);
-  if (handle == nullptr || handle->client != client)
-    return RM_STATUS_FILE_NOT_OPEN;
+  if (handle == nullptr || handle->client != client) return RM_STATUS_FILE_NOT_OPEN;
   switch (operation) {
     case RM_CLOSE:
       return Close(handle, request.positionBlock);
@@ -155,26 +155,20 @@ int Engine::Dispatch(const ClientKey& client, const Request& request) {
 }
 
 int Engine::Open(const ClientKey& client, const Request& request) {
-  if (request.positionBlock == nullptr)
-    return RM_STATUS_INVALID_OPERATION;
-  if (request.key == nullptr)
-    return RM_STATUS_INVALID_FILE_NAME;
+  if (request.positionBlock == nullptr) return RM_STATUS_INVALID_OPERATION;
+  if (request.key == nullptr) return RM_STATUS_INVALID_FILE_NAME;
   std::string path = PathFromKeyBuffer(request.key, request.keyLength);
-  if (path.empty())
-    return RM_STATUS_INVALID_FILE_NAME;
+  if (path.empty()) return RM_STATUS_INVALID_FILE_NAME;
   bool readOnly = request.keyNumber == RM_MODE_READ_ONLY;
   bool exclusive = request.keyNumber == RM_MODE_EXCLUSIVE;
   if (request.keyNumber > RM_MODE_NORMAL || request.keyNumber < RM_MODE_EXCLUSIVE)
     return RM_STATUS_INVALID_OPERATION;
   // A block still open stays with its file; opening over it would lose the handle.
-  if (handles_.Find(request.positionBlock) != nullptr)
-    return RM_STATUS_INVALID_OPERATION;
+  if (handles_.Find(request.positionBlock) != nullptr) return RM_STATUS_INVALID_OPERATION;
 
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0)
-    return StatusFromErrno(errno);
-  if (!S_ISREG(info.st_mode))
-    return RM_STATUS_IO_ERROR;
+  if (::stat(path.c_str(), &info) != 0) return StatusFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return RM_STATUS_IO_ERROR;
   FileId id{info.st_dev, info.st_ino};
 
   std::unique_ptr<SharedFile> fresh;
@@ -192,8 +186,7 @@ int Engine::Open(const ClientKey& client, const Request& request) {
   bool newHolder = file->clients.count(client) == 0;
   ClientOnFile* holder = &file->clients[client];
   auto undoHolder = [&] {
-    if (newHolder && holder->locks == nullptr)
-      file->clients.erase(client);
+    if (newHolder && holder->locks == nullptr) file->clients.erase(client);
   };
   if (holder->locks == nullptr) {
     std::unique_ptr<LockDescriptor> locks;
@@ -213,10 +206,8 @@ int Engine::Open(const ClientKey& client, const Request& request) {
     if (int status = LoadFile(file, holder->locks->fd()))
       return status;  // `fresh` takes the descriptor with it: no connection has the file
   }
-  if (int status = TakeOpenLock(holder, exclusive))
-    return status;
-  if (fresh)
-    files_[id] = std::move(fresh);
+  if (int status = TakeOpenLock(holder, exclusive)) return status;
+  if (fresh) files_[id] = std::move(fresh);
 
   Handle* handle = handles_.Add(request.positionBlock);
   handle->client = client;
@@ -224,22 +215,23 @@ int Engine::Open(const ClientKey& client, const Request& request) {
   handle->readOnly = readOnly;
   handle->exclusive = exclusive;
   ++holder->handles;
-  if (exclusive)
-    ++holder->exclusiveHandles;
+  if (exclusive) ++holder->exclusiveHandles;
   ++file->users;
   return RM_STATUS_OK;
 }
 
 int Engine::LoadFile(SharedFile* file, int fd) {
   if (!HasJournal(file->path)) {
-    if (int status = CheckHeader(fd))
-      return status;
+    if (int status = CheckHeader(fd)) return status;
   }
   if (int status = Connection::Open(file->path, &file->connection))
     return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
-  if (int status = ReadLayout(file->connection->db(), "main", &file->layout))
-    return status;
+  if (int status = ReadLayout(file->connection->db(), "main", &file->layout)) return status;
   file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
+  if (HasJournals(file->path) && file->connection->Exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+    RemoveStaleJournals(file->path, file->id.device, file->id.inode);
+    file->connection->Exec("COMMIT");
+  }
   return RM_STATUS_OK;
 }
 
@@ -266,8 +258,7 @@ int Engine::Close(Handle* handle, void* positionBlock) {
   SharedFile* file = handle->file;
   ClientOnFile& holder = file->clients[handle->client];
   --holder.handles;
-  if (handle->exclusive)
-    --holder.exclusiveHandles;
+  if (handle->exclusive) --holder.exclusiveHandles;
   if (holder.handles == 0)
     holder.locks->Unlock(kOpenLockOffset);
   else if (handle->exclusive && holder.exclusiveHandles == 0)
@@ -278,8 +269,7 @@ int Engine::Close(Handle* handle, void* positionBlock) {
 }
 
 void Engine::Unuse(SharedFile* file) {
-  if (--file->users == 0)
-    files_.erase(file->id);
+  if (--file->users == 0) files_.erase(file->id);
 }
 
 int Engine::Stat(Handle* handle, const Request& request) {

@@ -60,13 +60,10 @@ void SyncFolderOf(const std::string& path) {
 
 // Moves `from` to `to` unless `to` exists.
 int MoveNoReplace(const std::string& from, const std::string& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-    return 0;
-  if (errno != EINVAL && errno != ENOSYS)
-    return errno;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the no-replace rename: a hard link fails the same way.
-  if (::link(from.c_str(), to.c_str()) != 0)
-    return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
   ::unlink(from.c_str());
   return 0;
 }
@@ -74,16 +71,13 @@ int MoveNoReplace(const std::string& from, const std::string& to) {
 }  // namespace
 
 int Engine::Create(const Request& request) {
-  if (request.key == nullptr)
-    return RM_STATUS_INVALID_FILE_NAME;
+  if (request.key == nullptr) return RM_STATUS_INVALID_FILE_NAME;
   std::string path = PathFromKeyBuffer(request.key, request.keyLength);
-  if (path.empty())
-    return RM_STATUS_INVALID_FILE_NAME;
+  if (path.empty()) return RM_STATUS_INVALID_FILE_NAME;
   if (request.keyNumber != RM_CREATE_FAIL_IF_EXISTS && request.keyNumber != RM_CREATE_REPLACE)
     return RM_STATUS_INVALID_OPERATION;
   bool replace = request.keyNumber == RM_CREATE_REPLACE;
-  if (request.data == nullptr || request.dataLength == nullptr)
-    return RM_STATUS_DATA_BUFFER_LENGTH;
+  if (request.data == nullptr || request.dataLength == nullptr) return RM_STATUS_DATA_BUFFER_LENGTH;
   FileLayout layout;
   if (int status =
           ParseFileLayout(static_cast<const uint8_t*>(request.data), *request.dataLength, &layout))
@@ -91,24 +85,18 @@ int Engine::Create(const Request& request) {
 
   struct stat existing {};
   bool exists = ::stat(path.c_str(), &existing) == 0;
-  if (!exists && errno != ENOENT)
-    return CreateStatusFromErrno(errno);
-  if (exists && !replace)
-    return RM_STATUS_FILE_EXISTS;
+  if (!exists && errno != ENOENT) return CreateStatusFromErrno(errno);
+  if (exists && !replace) return RM_STATUS_FILE_EXISTS;
   // Replacing a file someone has open would leave them writing to a file that
   // no longer has a name: their work would be lost. Hold its open lock
   // exclusively until the new file has taken its place.
   std::unique_ptr<LockDescriptor> oldFile;
   if (exists) {
-    if (!S_ISREG(existing.st_mode))
-      return RM_STATUS_CREATE_FAILED;
+    if (!S_ISREG(existing.st_mode)) return RM_STATUS_CREATE_FAILED;
     FileId id{existing.st_dev, existing.st_ino};
-    if (files_.count(id) != 0)
-      return RM_STATUS_FILE_LOCKED;
-    if (int status = LockDescriptor::Open(path, &oldFile))
-      return status;
-    if (FileId{oldFile->device(), oldFile->inode()} != id)
-      return RM_STATUS_FILE_LOCKED;
+    if (files_.count(id) != 0) return RM_STATUS_FILE_LOCKED;
+    if (int status = LockDescriptor::Open(path, &oldFile)) return status;
+    if (FileId{oldFile->device(), oldFile->inode()} != id) return RM_STATUS_FILE_LOCKED;
     switch (oldFile->TryLock(kOpenLockOffset, true)) {
       case LockDescriptor::Result::kLocked:
         break;
@@ -121,10 +109,8 @@ int Engine::Create(const Request& request) {
 
   std::string temporary = TemporaryName(path);
   int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0)
-    return CreateStatusFromErrno(errno);
-  if (exists)
-    ::fchmod(fd, existing.st_mode & 07777);
+  if (fd < 0) return CreateStatusFromErrno(errno);
+  if (exists) ::fchmod(fd, existing.st_mode & 07777);
   ::close(fd);  // nothing holds locks on a file made a moment ago
   if (int status = WriteEmptyRecordFile(temporary, layout)) {
     RemoveTemporary(temporary);

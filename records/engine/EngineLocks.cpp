@@ -27,8 +27,7 @@ int Engine::AcquireRecordLock(Handle* handle, int64_t position, LockKind lock) {
   if (lock == LockKind::kSingle) {
     std::optional<int64_t> previous = handle->singleLock;
     handle->singleLock = position;
-    if (previous && *previous != position)
-      DropHold(handle, *previous);
+    if (previous && *previous != position) DropHold(handle, *previous);
   } else {
     handle->multipleLocks.insert(position);
   }
@@ -36,12 +35,10 @@ int Engine::AcquireRecordLock(Handle* handle, int64_t position, LockKind lock) {
 }
 
 void Engine::DropHold(Handle* handle, int64_t position) {
-  if (handle->Holds(position))
-    return;
+  if (handle->Holds(position)) return;
   ClientOnFile& holder = handle->file->clients[handle->client];
   auto held = holder.recordLocks.find(position);
-  if (held == holder.recordLocks.end() || --held->second > 0)
-    return;
+  if (held == holder.recordLocks.end() || --held->second > 0) return;
   holder.locks->Unlock(RecordLockOffset(position));
   holder.recordLocks.erase(held);
 }
@@ -50,8 +47,7 @@ void Engine::ReleaseRecordForClient(Handle* handle, int64_t position) {
   for (Handle* other : handles_.All()) {
     if (other->file != handle->file || other->client != handle->client || !other->Holds(position))
       continue;
-    if (other->singleLock == position)
-      other->singleLock.reset();
+    if (other->singleLock == position) other->singleLock.reset();
     other->multipleLocks.erase(position);
     DropHold(other, position);
   }
@@ -71,8 +67,7 @@ void Engine::ReleaseHandleLocks(Handle* handle) {
 
 void Engine::ReleaseClientLocks(const ClientKey& client) {
   for (Handle* handle : handles_.All()) {
-    if (handle->client == client)
-      ReleaseHandleLocks(handle);
+    if (handle->client == client) ReleaseHandleLocks(handle);
   }
 }
 
@@ -94,8 +89,7 @@ int Engine::Unlock(Handle* handle, const Request& request) {
     if (request.data == nullptr || request.dataLength == nullptr || *request.dataLength < 4)
       return RM_STATUS_DATA_BUFFER_LENGTH;
     int64_t position = Read32(request.data);
-    if (handle->multipleLocks.erase(position) != 0)
-      DropHold(handle, position);
+    if (handle->multipleLocks.erase(position) != 0) DropHold(handle, position);
     return RM_STATUS_OK;
   }
   if (request.keyNumber == -2) {

@@ -41,8 +41,7 @@ bool ValidKey(const Handle& handle, int8_t keyNumber) {
 }  // namespace
 
 RecordStore* Engine::ReadStore(const Handle& handle) {
-  if (TransactionMember* member = Member(handle.client, handle.file))
-    return member->store.get();
+  if (TransactionMember* member = Member(handle.client, handle.file)) return member->store.get();
   return handle.file->store.get();
 }
 
@@ -73,29 +72,23 @@ void Engine::Deliver(Handle* handle, size_t key, const RecordRow& row, const Req
 }
 
 int Engine::LockRead(Handle* handle, LockKind lock, RecordStore* store, RecordRow* row) {
-  if (lock == LockKind::kNone)
-    return RM_STATUS_OK;
+  if (lock == LockKind::kNone) return RM_STATUS_OK;
   int64_t position = row->position;
-  if (int status = AcquireRecordLock(handle, position, lock))
-    return status;
+  if (int status = AcquireRecordLock(handle, position, lock)) return status;
   // Read it again under the lock: another client may have changed it between
   // the first read and the lock.
   int status = store->Fetch(position, row);
-  if (status == RM_STATUS_OK)
-    return RM_STATUS_OK;
-  if (handle->singleLock == position)
-    handle->singleLock.reset();
+  if (status == RM_STATUS_OK) return RM_STATUS_OK;
+  if (handle->singleLock == position) handle->singleLock.reset();
   handle->multipleLocks.erase(position);
   DropHold(handle, position);
   return status == RM_STATUS_INVALID_POSITION ? kReadAgain : status;
 }
 
 int Engine::GetByKey(Handle* handle, const Request& request, int operation, LockKind lock) {
-  if (!ValidKey(*handle, request.keyNumber))
-    return RM_STATUS_INVALID_KEY_NUMBER;
+  if (!ValidKey(*handle, request.keyNumber)) return RM_STATUS_INVALID_KEY_NUMBER;
   auto key = static_cast<size_t>(request.keyNumber);
-  if (int status = CheckReadBuffers(*handle, request, key))
-    return status;
+  if (int status = CheckReadBuffers(*handle, request, key)) return status;
   Seek seek = SeekOf(operation);
   std::string sortable;
   if (seek != Seek::kFirst && seek != Seek::kLast)
@@ -104,13 +97,10 @@ int Engine::GetByKey(Handle* handle, const Request& request, int operation, Lock
   RecordStore* store = ReadStore(*handle);
   RecordRow row;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-    if (int status = store->Find(key, seek, sortable, &row))
-      return status;
+    if (int status = store->Find(key, seek, sortable, &row)) return status;
     int status = LockRead(handle, lock, store, &row);
-    if (status == kReadAgain)
-      continue;
-    if (status != RM_STATUS_OK)
-      return status;
+    if (status == kReadAgain) continue;
+    if (status != RM_STATUS_OK) return status;
     handle->readAhead.Forget();
     Deliver(handle, key, row, request);
     return RM_STATUS_OK;
@@ -120,13 +110,10 @@ int Engine::GetByKey(Handle* handle, const Request& request, int operation, Lock
 
 int Engine::GetStep(Handle* handle, const Request& request, bool forward, LockKind lock) {
   Cursor& cursor = handle->cursor;
-  if (!cursor.positioned)
-    return RM_STATUS_NO_CURRENT_RECORD;
-  if (request.keyNumber != cursor.key)
-    return RM_STATUS_DIFFERENT_KEY_NUMBER;
+  if (!cursor.positioned) return RM_STATUS_NO_CURRENT_RECORD;
+  if (request.keyNumber != cursor.key) return RM_STATUS_DIFFERENT_KEY_NUMBER;
   auto key = static_cast<size_t>(cursor.key);
-  if (int status = CheckReadBuffers(*handle, request, key))
-    return status;
+  if (int status = CheckReadBuffers(*handle, request, key)) return status;
   RecordStore* store = ReadStore(*handle);
   ReadAhead& ahead = handle->readAhead;
   auto now = std::chrono::steady_clock::now();
@@ -143,12 +130,9 @@ int Engine::GetStep(Handle* handle, const Request& request, bool forward, LockKi
     size_t count = 0;
     int status =
         store->Scan(key, forward, cursor.sortable, cursor.position, limit, &ahead.rows, &count);
-    if (status == RM_STATUS_OK && count == 0)
-      status = RM_STATUS_END_OF_FILE;
-    if (status == RM_STATUS_OK)
-      status = LockRead(handle, lock, store, &ahead.rows[0]);
-    if (status == kReadAgain)
-      continue;
+    if (status == RM_STATUS_OK && count == 0) status = RM_STATUS_END_OF_FILE;
+    if (status == RM_STATUS_OK) status = LockRead(handle, lock, store, &ahead.rows[0]);
+    if (status == kReadAgain) continue;
     if (status != RM_STATUS_OK) {
       ahead.Forget();
       return status;
@@ -173,33 +157,25 @@ int Engine::GetStep(Handle* handle, const Request& request, bool forward, LockKi
 }
 
 int Engine::GetDirect(Handle* handle, const Request& request, LockKind lock) {
-  if (!ValidKey(*handle, request.keyNumber))
-    return RM_STATUS_INVALID_KEY_NUMBER;
+  if (!ValidKey(*handle, request.keyNumber)) return RM_STATUS_INVALID_KEY_NUMBER;
   auto key = static_cast<size_t>(request.keyNumber);
-  if (int status = CheckReadBuffers(*handle, request, key))
-    return status;
-  if (*request.dataLength < 4)
-    return RM_STATUS_DATA_BUFFER_LENGTH;
+  if (int status = CheckReadBuffers(*handle, request, key)) return status;
+  if (*request.dataLength < 4) return RM_STATUS_DATA_BUFFER_LENGTH;
   int64_t position = Read32(request.data);
-  if (position == 0)
-    return RM_STATUS_INVALID_POSITION;
+  if (position == 0) return RM_STATUS_INVALID_POSITION;
   RecordStore* store = ReadStore(*handle);
   RecordRow row;
-  if (int status = store->Fetch(position, &row))
-    return status;
+  if (int status = store->Fetch(position, &row)) return status;
   int status = LockRead(handle, lock, store, &row);
-  if (status == kReadAgain)
-    return RM_STATUS_INVALID_POSITION;
-  if (status != RM_STATUS_OK)
-    return status;
+  if (status == kReadAgain) return RM_STATUS_INVALID_POSITION;
+  if (status != RM_STATUS_OK) return status;
   handle->readAhead.Forget();
   Deliver(handle, key, row, request);
   return RM_STATUS_OK;
 }
 
 int Engine::GetPosition(Handle* handle, const Request& request) {
-  if (!handle->cursor.current)
-    return RM_STATUS_NO_CURRENT_RECORD;
+  if (!handle->cursor.current) return RM_STATUS_NO_CURRENT_RECORD;
   if (request.data == nullptr || request.dataLength == nullptr || *request.dataLength < 4)
     return RM_STATUS_DATA_BUFFER_LENGTH;
   Write32(static_cast<uint32_t>(handle->cursor.position), request.data);

@@ -25,8 +25,7 @@ void SortableKeys(const FileLayout& layout, const std::string& record,
 // Checks the arguments every write of a whole record shares.
 int CheckRecordArguments(const Handle& handle, const Request& request) {
   const FileLayout& layout = handle.file->layout;
-  if (handle.readOnly)
-    return RM_STATUS_ACCESS_DENIED;
+  if (handle.readOnly) return RM_STATUS_ACCESS_DENIED;
   if (request.data == nullptr || request.dataLength == nullptr ||
       *request.dataLength != layout.recordLength)
     return RM_STATUS_DATA_BUFFER_LENGTH;
@@ -59,37 +58,28 @@ int Engine::Write(Handle* handle, const WriteWork& work) {
   SharedFile* file = handle->file;
   if (auto found = transactions_.find(handle->client); found != transactions_.end()) {
     Transaction* transaction = found->second.get();
-    if (transaction->broken)
-      return RM_STATUS_TRANSACTION_ERROR;
+    if (transaction->broken) return RM_STATUS_TRANSACTION_ERROR;
     TransactionMember* member;
-    if (int status = Enlist(transaction, file, &member))
-      return status;
+    if (int status = Enlist(transaction, file, &member)) return status;
     WriteTarget target{member->store.get(), &member->counters, &member->highestAutoIncrement};
     int status = work(target);
     if (status != RM_STATUS_OK && !transaction->connection->InTransaction())
       transaction->broken = true;
-    if (status == RM_STATUS_OK)
-      ++file->changes;
+    if (status == RM_STATUS_OK) ++file->changes;
     return status;
   }
 
   Connection* connection = file->connection.get();
-  if (int rc = connection->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK)
-    return StatusFromSqlite(rc);
+  if (int rc = connection->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) return StatusFromSqlite(rc);
   Counters counters;
   std::vector<std::optional<int64_t>> highest(file->layout.keys.size());
   WriteTarget target{file->store.get(), &counters, &highest};
   int status = file->store->ReadCounters(&counters);
-  if (status == RM_STATUS_OK)
-    status = work(target);
-  if (status == RM_STATUS_OK)
-    status = file->store->WriteCounters(counters);
-  if (status == RM_STATUS_OK)
-    status = StatusFromSqlite(connection->Exec("COMMIT"));
-  if (status != RM_STATUS_OK && connection->InTransaction())
-    connection->Exec("ROLLBACK");
-  if (status == RM_STATUS_OK)
-    ++file->changes;
+  if (status == RM_STATUS_OK) status = work(target);
+  if (status == RM_STATUS_OK) status = file->store->WriteCounters(counters);
+  if (status == RM_STATUS_OK) status = StatusFromSqlite(connection->Exec("COMMIT"));
+  if (status != RM_STATUS_OK && connection->InTransaction()) connection->Exec("ROLLBACK");
+  if (status == RM_STATUS_OK) ++file->changes;
   return status;
 }
 
@@ -99,8 +89,7 @@ int Engine::HighestAutoIncrement(WriteTarget& target, SharedFile* file, size_t k
   if (!known) {
     std::string sortable;
     bool found = false;
-    if (int status = target.store->HighestSortable(key, &sortable, &found))
-      return status;
+    if (int status = target.store->HighestSortable(key, &sortable, &found)) return status;
     known = found ? AutoIncrementFromSortable(file->layout.keys[key], sortable) : 0;
   }
   *highest = *known;
@@ -108,8 +97,7 @@ int Engine::HighestAutoIncrement(WriteTarget& target, SharedFile* file, size_t k
 }
 
 int Engine::Insert(Handle* handle, const Request& request) {
-  if (int status = CheckRecordArguments(*handle, request))
-    return status;
+  if (int status = CheckRecordArguments(*handle, request)) return status;
   SharedFile* file = handle->file;
   const FileLayout& layout = file->layout;
   std::string record(static_cast<const char*>(request.data), layout.recordLength);
@@ -119,22 +107,17 @@ int Engine::Insert(Handle* handle, const Request& request) {
   int status = Write(handle, [&](WriteTarget& target) -> int {
     for (size_t k = 0; k < layout.keys.size(); ++k) {
       const KeyDefinition& key = layout.keys[k];
-      if (!key.autoIncrement || AutoIncrementValue(key, data) != 0)
-        continue;
+      if (!key.autoIncrement || AutoIncrementValue(key, data) != 0) continue;
       int64_t highest = 0;
-      if (int status = HighestAutoIncrement(target, file, k, &highest))
-        return status;
+      if (int status = HighestAutoIncrement(target, file, k, &highest)) return status;
       int64_t next = std::max<int64_t>(highest, 0) + 1;
-      if (next > AutoIncrementLimit(key))
-        return RM_STATUS_DUPLICATE_KEY;  // every value is taken
+      if (next > AutoIncrementLimit(key)) return RM_STATUS_DUPLICATE_KEY;  // every value is taken
       SetAutoIncrementValue(key, next, data);
     }
-    if (target.counters->nextPosition > kMaxPosition)
-      return RM_STATUS_DISK_FULL;
+    if (target.counters->nextPosition > kMaxPosition) return RM_STATUS_DISK_FULL;
     SortableKeys(layout, record, &sortables);
     RecordRow row{target.counters->nextPosition, target.counters->changeSequence + 1, record};
-    if (int status = target.store->Insert(row, sortables))
-      return status;
+    if (int status = target.store->Insert(row, sortables)) return status;
     ++target.counters->nextPosition;
     ++target.counters->changeSequence;
     ++target.counters->recordCount;
@@ -146,21 +129,17 @@ int Engine::Insert(Handle* handle, const Request& request) {
     inserted = std::move(row);
     return RM_STATUS_OK;
   });
-  if (status != RM_STATUS_OK)
-    return status;
+  if (status != RM_STATUS_OK) return status;
   handle->readAhead.Forget();
   Deliver(handle, static_cast<size_t>(request.keyNumber), inserted, request);
   return RM_STATUS_OK;
 }
 
 int Engine::Update(Handle* handle, const Request& request) {
-  if (int status = CheckRecordArguments(*handle, request))
-    return status;
-  if (!handle->cursor.current)
-    return RM_STATUS_NO_CURRENT_RECORD;
+  if (int status = CheckRecordArguments(*handle, request)) return status;
+  if (!handle->cursor.current) return RM_STATUS_NO_CURRENT_RECORD;
   int64_t position = handle->cursor.position;
-  if (LockedByOtherClient(*handle, position))
-    return RM_STATUS_RECORD_LOCKED;
+  if (LockedByOtherClient(*handle, position)) return RM_STATUS_RECORD_LOCKED;
   SharedFile* file = handle->file;
   const FileLayout& layout = file->layout;
   std::string record(static_cast<const char*>(request.data), layout.recordLength);
@@ -169,27 +148,22 @@ int Engine::Update(Handle* handle, const Request& request) {
   std::vector<std::string> sortables;
   int status = Write(handle, [&](WriteTarget& target) -> int {
     RecordRow stored;
-    if (int status = CheckUnchanged(target.store, handle->cursor, &stored))
-      return status;
+    if (int status = CheckUnchanged(target.store, handle->cursor, &stored)) return status;
     const auto* old = reinterpret_cast<const uint8_t*>(stored.data.data());
     for (size_t k = 0; k < layout.keys.size(); ++k) {
       const KeyDefinition& key = layout.keys[k];
       bool same = KeyBytesEqual(key, old, data);
-      if (!key.modifiable && !same)
-        return RM_STATUS_KEY_NOT_MODIFIABLE;
-      if (key.autoIncrement && !same)
-        (*target.highestAutoIncrement)[k].reset();
+      if (!key.modifiable && !same) return RM_STATUS_KEY_NOT_MODIFIABLE;
+      if (key.autoIncrement && !same) (*target.highestAutoIncrement)[k].reset();
     }
     SortableKeys(layout, record, &sortables);
     RecordRow row{position, target.counters->changeSequence + 1, record};
-    if (int status = target.store->Update(row, sortables))
-      return status;
+    if (int status = target.store->Update(row, sortables)) return status;
     ++target.counters->changeSequence;
     updated = std::move(row);
     return RM_STATUS_OK;
   });
-  if (status != RM_STATUS_OK)
-    return status;
+  if (status != RM_STATUS_OK) return status;
   ReleaseRecordForClient(handle, position);
   handle->readAhead.Forget();
   Deliver(handle, static_cast<size_t>(request.keyNumber), updated, request);
@@ -197,27 +171,21 @@ int Engine::Update(Handle* handle, const Request& request) {
 }
 
 int Engine::Delete(Handle* handle) {
-  if (handle->readOnly)
-    return RM_STATUS_ACCESS_DENIED;
-  if (!handle->cursor.current)
-    return RM_STATUS_NO_CURRENT_RECORD;
+  if (handle->readOnly) return RM_STATUS_ACCESS_DENIED;
+  if (!handle->cursor.current) return RM_STATUS_NO_CURRENT_RECORD;
   int64_t position = handle->cursor.position;
-  if (LockedByOtherClient(*handle, position))
-    return RM_STATUS_RECORD_LOCKED;
+  if (LockedByOtherClient(*handle, position)) return RM_STATUS_RECORD_LOCKED;
   int status = Write(handle, [&](WriteTarget& target) -> int {
     RecordRow stored;
-    if (int status = CheckUnchanged(target.store, handle->cursor, &stored))
-      return status;
-    if (int status = target.store->Delete(position))
-      return status;
+    if (int status = CheckUnchanged(target.store, handle->cursor, &stored)) return status;
+    if (int status = target.store->Delete(position)) return status;
     --target.counters->recordCount;
     ++target.counters->changeSequence;
     for (auto& known : *target.highestAutoIncrement)
       known.reset();
     return RM_STATUS_OK;
   });
-  if (status != RM_STATUS_OK)
-    return status;
+  if (status != RM_STATUS_OK) return status;
   ReleaseRecordForClient(handle, position);
   handle->cursor.current = false;
   handle->readAhead.Forget();

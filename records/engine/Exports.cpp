@@ -26,8 +26,7 @@ int16_t BTRCALL(uint16_t operation, void* positionBlock, void* dataBuffer, uint1
 
 int16_t BTRCALLID(uint16_t operation, void* positionBlock, void* dataBuffer, uint16_t* dataLength,
                   void* keyBuffer, uint8_t keyLength, int8_t keyNumber, const uint8_t* clientId) {
-  if (clientId == nullptr)
-    return RM_STATUS_INVALID_OPERATION;
+  if (clientId == nullptr) return RM_STATUS_INVALID_OPERATION;
   cw::recmgr::ClientKey client;
   client.named = true;
   std::memcpy(client.id.data(), clientId, client.id.size());

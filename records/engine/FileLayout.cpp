@@ -68,8 +68,7 @@ int ParseSegment(const uint8_t* spec, uint16_t recordLength, Segment* segment, u
     bool lengthFits = segment->type == SegmentType::kAutoIncrement
                           ? (segment->length == 2 || segment->length == 4)
                           : IsIntegerLength(segment->length);
-    if (!lengthFits || segment->caseInsensitive)
-      return RM_STATUS_INVALID_KEY_SPEC;
+    if (!lengthFits || segment->caseInsensitive) return RM_STATUS_INVALID_KEY_SPEC;
   }
   return RM_STATUS_OK;
 }
@@ -111,8 +110,7 @@ std::string FileLayout::CreateBuffer() const {
 
 int ParseFileLayout(const uint8_t* data, size_t length, FileLayout* layout) {
   *layout = FileLayout();
-  if (data == nullptr || length < RM_FILE_SPEC_SIZE)
-    return RM_STATUS_DATA_BUFFER_LENGTH;
+  if (data == nullptr || length < RM_FILE_SPEC_SIZE) return RM_STATUS_DATA_BUFFER_LENGTH;
   layout->recordLength = Read16(data);
   layout->pageSize = Read16(data + 2);
   uint16_t keyCount = Read16(data + 4);
@@ -121,10 +119,8 @@ int ParseFileLayout(const uint8_t* data, size_t length, FileLayout* layout) {
     return RM_STATUS_INVALID_RECORD_LENGTH;
   if (layout->pageSize < 512 || layout->pageSize > 16384 || layout->pageSize % 512 != 0)
     return RM_STATUS_INVALID_PAGE_SIZE;
-  if (keyCount == 0 || keyCount > kMaxSegments)
-    return RM_STATUS_INVALID_KEY_COUNT;
-  if ((layout->fileFlags & ~kKeyOnlyFile) != 0)
-    return RM_STATUS_INVALID_OPERATION;
+  if (keyCount == 0 || keyCount > kMaxSegments) return RM_STATUS_INVALID_KEY_COUNT;
+  if ((layout->fileFlags & ~kKeyOnlyFile) != 0) return RM_STATUS_INVALID_OPERATION;
 
   size_t offset = RM_FILE_SPEC_SIZE;
   for (uint16_t k = 0; k < keyCount; ++k) {
@@ -132,8 +128,7 @@ int ParseFileLayout(const uint8_t* data, size_t length, FileLayout* layout) {
     for (bool more = true; more;) {
       if (key.segments.size() + layout->SegmentCount() >= kMaxSegments)
         return RM_STATUS_INVALID_KEY_SPEC;
-      if (length - offset < RM_KEY_SPEC_SIZE)
-        return RM_STATUS_DATA_BUFFER_LENGTH;
+      if (length - offset < RM_KEY_SPEC_SIZE) return RM_STATUS_DATA_BUFFER_LENGTH;
       Segment segment;
       uint16_t flags = 0;
       if (int status = ParseSegment(data + offset, layout->recordLength, &segment, &flags))
@@ -145,14 +140,12 @@ int ParseFileLayout(const uint8_t* data, size_t length, FileLayout* layout) {
       more = (flags & RM_KEY_SEGMENTED) != 0;
       if (segment.type == SegmentType::kAutoIncrement) {
         // An auto-increment value is a key on its own.
-        if (!key.segments.empty() || more)
-          return RM_STATUS_INVALID_KEY_SPEC;
+        if (!key.segments.empty() || more) return RM_STATUS_INVALID_KEY_SPEC;
         key.autoIncrement = true;
       }
       key.segments.push_back(segment);
       key.length = static_cast<uint16_t>(key.length + segment.length);
-      if (key.length > kMaxKeyLength)
-        return RM_STATUS_INVALID_KEY_SPEC;
+      if (key.length > kMaxKeyLength) return RM_STATUS_INVALID_KEY_SPEC;
       offset += RM_KEY_SPEC_SIZE;
     }
     layout->keySpecs.append(
@@ -187,8 +180,7 @@ void SortableKeyOfRecord(const KeyDefinition& key, const uint8_t* record, std::s
 int64_t AutoIncrementValue(const KeyDefinition& key, const uint8_t* record) {
   const Segment& segment = key.segments.front();
   const uint8_t* p = record + segment.offset;
-  if (segment.length == 2)
-    return static_cast<int16_t>(Read16(p));
+  if (segment.length == 2) return static_cast<int16_t>(Read16(p));
   return static_cast<int32_t>(Read32(p));
 }
 
@@ -204,12 +196,10 @@ int64_t AutoIncrementFromSortable(const KeyDefinition& key, std::string_view sor
   uint64_t bits = 0;
   for (uint16_t i = 0; i < segment.length && i < sortable.size(); ++i) {
     auto byte = static_cast<uint8_t>(sortable[i]);
-    if (i == 0)
-      byte ^= 0x80;
+    if (i == 0) byte ^= 0x80;
     bits = (bits << 8) | byte;
   }
-  if (segment.length == 2)
-    return static_cast<int16_t>(bits);
+  if (segment.length == 2) return static_cast<int16_t>(bits);
   return static_cast<int32_t>(bits);
 }
 

@@ -58,20 +58,17 @@ int ReadSchema(sqlite3* db, const std::string& schema, std::vector<SchemaEntry>*
   Statement statement;
   int rc = statement.Prepare(
       db, "SELECT type, name, tbl_name, sql FROM " + QuoteIdentifier(schema) + ".sqlite_schema");
-  if (rc != SQLITE_OK)
-    return StatusFromSqlite(rc);
+  if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   StatementUse use(statement);
   while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
     std::string fields[4];
     for (int column = 0; column < 4; ++column) {
       const unsigned char* text = sqlite3_column_text(use.get(), column);
-      if (text != nullptr)
-        fields[column] = reinterpret_cast<const char*>(text);
+      if (text != nullptr) fields[column] = reinterpret_cast<const char*>(text);
     }
     entries->push_back({fields[0], fields[1], fields[2], fields[3]});
   }
-  if (rc != SQLITE_DONE)
-    return StatusFromSqlite(rc);
+  if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
   std::sort(entries->begin(), entries->end());
   return RM_STATUS_OK;
 }
@@ -79,12 +76,10 @@ int ReadSchema(sqlite3* db, const std::string& schema, std::vector<SchemaEntry>*
 int ReadPragmaInteger(sqlite3* db, const std::string& schema, const char* pragma, int64_t* value) {
   Statement statement;
   int rc = statement.Prepare(db, "PRAGMA " + QuoteIdentifier(schema) + "." + pragma);
-  if (rc != SQLITE_OK)
-    return StatusFromSqlite(rc);
+  if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   StatementUse use(statement);
   rc = sqlite3_step(use.get());
-  if (rc != SQLITE_ROW)
-    return rc == SQLITE_DONE ? RM_STATUS_IO_ERROR : StatusFromSqlite(rc);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? RM_STATUS_IO_ERROR : StatusFromSqlite(rc);
   *value = sqlite3_column_int64(use.get(), 0);
   return RM_STATUS_OK;
 }
@@ -123,11 +118,9 @@ int CheckHeader(int fd) {
   if (::fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(sizeof header) ||
       ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
     return RM_STATUS_IO_ERROR;
-  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
-    return RM_STATUS_IO_ERROR;
+  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) return RM_STATUS_IO_ERROR;
   uint32_t pageSize = (header[16] << 8) | header[17];
-  if (pageSize == 1)
-    pageSize = 65536;
+  if (pageSize == 1) pageSize = 65536;
   bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
   // Bytes 18 and 19 are 1 for a rollback journal; other values are write-ahead
   // logs, which SQLite would open by creating files beside this one.
@@ -153,8 +146,7 @@ int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
     return RM_STATUS_IO_ERROR;
 
   std::vector<SchemaEntry> entries;
-  if (int status = ReadSchema(db, schema, &entries))
-    return NotARecordFile(status);
+  if (int status = ReadSchema(db, schema, &entries)) return NotARecordFile(status);
   SchemaEntry definition{"table", "definition", "definition", kDefinitionTable};
   if (std::find(entries.begin(), entries.end(), definition) == entries.end())
     return RM_STATUS_IO_ERROR;
@@ -162,8 +154,7 @@ int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
   Statement statement;
   int rc = statement.Prepare(
       db, "SELECT create_buffer FROM " + QuoteIdentifier(schema) + ".definition WHERE id = 1");
-  if (rc != SQLITE_OK)
-    return NotARecordFile(StatusFromSqlite(rc));
+  if (rc != SQLITE_OK) return NotARecordFile(StatusFromSqlite(rc));
   StatementUse use(statement);
   rc = sqlite3_step(use.get());
   if (rc != SQLITE_ROW || sqlite3_column_type(use.get(), 0) != SQLITE_BLOB)
@@ -173,15 +164,13 @@ int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
   if (ParseFileLayout(buffer, size, layout) != RM_STATUS_OK ||
       layout->CreateBuffer().size() != size)
     return RM_STATUS_IO_ERROR;
-  if (entries != ExpectedSchema(*layout))
-    return RM_STATUS_IO_ERROR;
+  if (entries != ExpectedSchema(*layout)) return RM_STATUS_IO_ERROR;
   return RM_STATUS_OK;
 }
 
 int WriteEmptyRecordFile(const std::string& path, const FileLayout& layout) {
   std::unique_ptr<Connection> connection;
-  if (int status = Connection::Create(path, &connection))
-    return status;
+  if (int status = Connection::Create(path, &connection)) return status;
   std::string sql = "PRAGMA page_size=4096; PRAGMA journal_mode=DELETE; PRAGMA application_id=" +
                     std::to_string(kApplicationId) +
                     "; PRAGMA user_version=" + std::to_string(kFormatVersion) + "; BEGIN;";
@@ -198,12 +187,10 @@ int WriteEmptyRecordFile(const std::string& path, const FileLayout& layout) {
       sqlite3_bind_blob(use.get(), 1, buffer.data(), static_cast<int>(buffer.size()),
                         SQLITE_STATIC);
       rc = sqlite3_step(use.get());
-      if (rc == SQLITE_DONE)
-        rc = SQLITE_OK;
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
   }
-  if (rc == SQLITE_OK)
-    rc = connection->Exec("COMMIT");
+  if (rc == SQLITE_OK) rc = connection->Exec("COMMIT");
   if (rc != SQLITE_OK) {
     connection->Exec("ROLLBACK");
     return StatusFromSqlite(rc);

@@ -69,8 +69,7 @@ Handle* HandleTable::Add(void* positionBlock) {
 }
 
 Handle* HandleTable::Find(const void* positionBlock) const {
-  if (positionBlock == nullptr)
-    return nullptr;
+  if (positionBlock == nullptr) return nullptr;
   BlockImage image;
   std::memcpy(&image, positionBlock, sizeof image);
   if (std::memcmp(image.magic, kMagic, sizeof kMagic) != 0 || image.slot >= slots_.size())
@@ -86,15 +85,13 @@ void HandleTable::Remove(Handle* handle, void* positionBlock) {
   uint32_t slot = handle->slot;
   slots_[slot].reset();
   free_.push_back(slot);
-  if (positionBlock != nullptr)
-    std::memset(positionBlock, 0, RM_POSITION_BLOCK_SIZE);
+  if (positionBlock != nullptr) std::memset(positionBlock, 0, RM_POSITION_BLOCK_SIZE);
 }
 
 std::vector<Handle*> HandleTable::All() const {
   std::vector<Handle*> handles;
   for (const auto& slot : slots_) {
-    if (slot)
-      handles.push_back(slot.get());
+    if (slot) handles.push_back(slot.get());
   }
   return handles;
 }

@@ -56,16 +56,14 @@ int LockDescriptor::Open(const std::string& path, std::unique_ptr<LockDescriptor
     writable = false;
     fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   }
-  if (fd < 0)
-    return StatusFromErrno(errno);
+  if (fd < 0) return StatusFromErrno(errno);
   out->reset(new LockDescriptor(fd, writable));
   return RM_STATUS_OK;
 }
 
 LockDescriptor::Result LockDescriptor::TryLock(uint64_t offset, bool exclusive) {
   struct flock lock = ByteLock(exclusive ? F_WRLCK : F_RDLCK, offset);
-  if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0)
-    return Result::kLocked;
+  if (::fcntl(fd_, F_OFD_SETLK, &lock) == 0) return Result::kLocked;
   return (errno == EAGAIN || errno == EACCES) ? Result::kBusy : Result::kFailed;
 }
 
@@ -78,12 +76,10 @@ bool LockDescriptor::HeldByOther(uint64_t offset, bool* exclusive) const {
   struct flock lock = ByteLock(F_WRLCK, offset);
   if (::fcntl(fd_, F_OFD_GETLK, &lock) != 0) {
     // Unknown: say held, so that no write goes past a lock it could not see.
-    if (exclusive != nullptr)
-      *exclusive = true;
+    if (exclusive != nullptr) *exclusive = true;
     return true;
   }
-  if (exclusive != nullptr)
-    *exclusive = lock.l_type == F_WRLCK;
+  if (exclusive != nullptr) *exclusive = lock.l_type == F_WRLCK;
   return lock.l_type != F_UNLCK;
 }
 

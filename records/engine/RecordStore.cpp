@@ -52,14 +52,11 @@ int RecordStore::ReadRows(sqlite3_stmt* statement, size_t limit, std::vector<Rec
                           size_t* count) {
   int rc = SQLITE_DONE;
   while (*count < limit && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
-    if (rows->size() <= *count)
-      rows->resize(*count + 1);
-    if (int status = ReadRow(statement, &(*rows)[*count]))
-      return status;
+    if (rows->size() <= *count) rows->resize(*count + 1);
+    if (int status = ReadRow(statement, &(*rows)[*count])) return status;
     ++*count;
   }
-  if (*count < limit && rc != SQLITE_DONE)
-    return StatusFromSqlite(rc);
+  if (*count < limit && rc != SQLITE_DONE) return StatusFromSqlite(rc);
   return RM_STATUS_OK;
 }
 
@@ -80,17 +77,13 @@ int RecordStore::Find(size_t key, Seek seek, const std::string& sortable, Record
     for (size_t at; (at = condition.find("{k}")) != std::string::npos;)
       condition.replace(at, 3, column);
     int status;
-    if (!Prepared(statement, kColumns + Table() + condition, &status))
-      return status;
+    if (!Prepared(statement, kColumns + Table() + condition, &status)) return status;
   }
   StatementUse use(*statement);
-  if (seek != Seek::kFirst && seek != Seek::kLast)
-    BindText(use.get(), 1, sortable);
+  if (seek != Seek::kFirst && seek != Seek::kLast) BindText(use.get(), 1, sortable);
   int rc = sqlite3_step(use.get());
-  if (rc == SQLITE_ROW)
-    return ReadRow(use.get(), row);
-  if (rc != SQLITE_DONE)
-    return StatusFromSqlite(rc);
+  if (rc == SQLITE_ROW) return ReadRow(use.get(), row);
+  if (rc != SQLITE_DONE) return StatusFromSqlite(rc);
   return seek == Seek::kEqual ? RM_STATUS_KEY_NOT_FOUND : RM_STATUS_END_OF_FILE;
 }
 
@@ -112,16 +105,13 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
                                      kColumns + Table() + " WHERE " + column +
                                          " = ?1 AND position < ?2 ORDER BY position DESC LIMIT ?3",
                                      &status);
-    if (!same)
-      return status;
+    if (!same) return status;
     StatementUse use(*same);
     BindText(use.get(), 1, sortable);
     sqlite3_bind_int64(use.get(), 2, position);
     sqlite3_bind_int64(use.get(), 3, static_cast<int64_t>(limit));
-    if ((status = ReadRows(use.get(), limit, rows, count)))
-      return status;
-    if (*count == limit)
-      return RM_STATUS_OK;
+    if ((status = ReadRows(use.get(), limit, rows, count))) return status;
+    if (*count == limit) return RM_STATUS_OK;
   }
   Statement* beyond = forward
                           ? Prepared(&statements.beyondForward,
@@ -132,8 +122,7 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
                                      kColumns + Table() + " WHERE " + column + " < ?1 ORDER BY " +
                                          column + " DESC, position DESC LIMIT ?2",
                                      &status);
-  if (!beyond)
-    return status;
+  if (!beyond) return status;
   StatementUse use(*beyond);
   BindText(use.get(), 1, sortable);
   sqlite3_bind_int64(use.get(), 2, static_cast<int64_t>(limit - *count));
@@ -143,13 +132,11 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
 int RecordStore::Fetch(int64_t position, RecordRow* row) {
   int status;
   Statement* statement = Prepared(&fetch_, kColumns + Table() + " WHERE position = ?1", &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   sqlite3_bind_int64(use.get(), 1, position);
   int rc = sqlite3_step(use.get());
-  if (rc == SQLITE_ROW)
-    return ReadRow(use.get(), row);
+  if (rc == SQLITE_ROW) return ReadRow(use.get(), row);
   return rc == SQLITE_DONE ? RM_STATUS_INVALID_POSITION : StatusFromSqlite(rc);
 }
 
@@ -159,12 +146,10 @@ int RecordStore::ReadCounters(Counters* counters) {
                                   "SELECT record_count, next_position, change_sequence FROM " +
                                       QuoteIdentifier(schema_) + ".counters WHERE id = 1",
                                   &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   int rc = sqlite3_step(use.get());
-  if (rc != SQLITE_ROW)
-    return rc == SQLITE_DONE ? RM_STATUS_IO_ERROR : StatusFromSqlite(rc);
+  if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? RM_STATUS_IO_ERROR : StatusFromSqlite(rc);
   counters->recordCount = sqlite3_column_int64(use.get(), 0);
   counters->nextPosition = sqlite3_column_int64(use.get(), 1);
   counters->changeSequence = sqlite3_column_int64(use.get(), 2);
@@ -180,8 +165,7 @@ int RecordStore::HighestSortable(size_t key, std::string* sortable, bool* found)
   Statement* statement = Prepared(
       &keys_[key].highest,
       "SELECT " + column + " FROM " + Table() + " ORDER BY " + column + " DESC LIMIT 1", &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   int rc = sqlite3_step(use.get());
   *found = rc == SQLITE_ROW;
@@ -195,12 +179,10 @@ int RecordStore::HighestSortable(size_t key, std::string* sortable, bool* found)
 
 int RecordStore::StepWrite(sqlite3_stmt* statement) const {
   int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE)
-    return RM_STATUS_OK;
+  if (rc == SQLITE_DONE) return RM_STATUS_OK;
   // Positions are handed out by the counters, so a clash of positions means
   // the file is damaged, not that the caller repeated a key.
-  if (rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-    return RM_STATUS_IO_ERROR;
+  if (rc == SQLITE_CONSTRAINT_PRIMARYKEY) return RM_STATUS_IO_ERROR;
   return StatusFromSqlite(rc);
 }
 
@@ -211,8 +193,7 @@ int RecordStore::TakeWriteLock() {
                "UPDATE " + QuoteIdentifier(schema_) +
                    ".counters SET change_sequence = change_sequence WHERE id = 1",
                &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   return StepWrite(use.get());
 }
@@ -224,8 +205,7 @@ int RecordStore::WriteCounters(const Counters& counters) {
                                       ".counters SET record_count = ?1, next_position = ?2, "
                                       "change_sequence = ?3 WHERE id = 1",
                                   &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   sqlite3_bind_int64(use.get(), 1, counters.recordCount);
   sqlite3_bind_int64(use.get(), 2, counters.nextPosition);
@@ -248,8 +228,7 @@ int RecordStore::Insert(const RecordRow& row, const std::vector<std::string>& so
     std::string sql = "INSERT INTO " + Table() + " VALUES(?1, ?2, ?3";
     for (size_t k = 0; k < layout_->keys.size(); ++k)
       sql += ", ?" + std::to_string(4 + k);
-    if (!Prepared(&insert_, sql + ")", &status))
-      return status;
+    if (!Prepared(&insert_, sql + ")", &status)) return status;
   }
   StatementUse use(insert_);
   BindRecord(use.get(), row, sortables);
@@ -262,13 +241,11 @@ int RecordStore::Update(const RecordRow& row, const std::vector<std::string>& so
     std::string sql = "UPDATE " + Table() + " SET version = ?2, data = ?3";
     for (size_t k = 0; k < layout_->keys.size(); ++k)
       sql += ", " + KeyColumn(k) + " = ?" + std::to_string(4 + k);
-    if (!Prepared(&update_, sql + " WHERE position = ?1", &status))
-      return status;
+    if (!Prepared(&update_, sql + " WHERE position = ?1", &status)) return status;
   }
   StatementUse use(update_);
   BindRecord(use.get(), row, sortables);
-  if ((status = StepWrite(use.get())))
-    return status;
+  if ((status = StepWrite(use.get()))) return status;
   return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_IO_ERROR;
 }
 
@@ -276,12 +253,10 @@ int RecordStore::Delete(int64_t position) {
   int status;
   Statement* statement =
       Prepared(&delete_, "DELETE FROM " + Table() + " WHERE position = ?1", &status);
-  if (!statement)
-    return status;
+  if (!statement) return status;
   StatementUse use(*statement);
   sqlite3_bind_int64(use.get(), 1, position);
-  if ((status = StepWrite(use.get())))
-    return status;
+  if ((status = StepWrite(use.get()))) return status;
   return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_IO_ERROR;
 }
 

@@ -54,11 +54,9 @@ Connection::~Connection() {
 int Connection::Open(const std::string& path, std::unique_ptr<Connection>* out) {
   sqlite3* db = nullptr;
   int rc = OpenWithFlags(path, SQLITE_OPEN_READWRITE, &db);
-  if (rc != SQLITE_OK)
-    return StatusFromSqlite(rc);
+  if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   std::unique_ptr<Connection> connection(new Connection(db));
-  if (int status = connection->Configure())
-    return status;
+  if (int status = connection->Configure()) return status;
   *out = std::move(connection);
   return RM_STATUS_OK;
 }
@@ -66,11 +64,9 @@ int Connection::Open(const std::string& path, std::unique_ptr<Connection>* out) 
 int Connection::Create(const std::string& path, std::unique_ptr<Connection>* out) {
   sqlite3* db = nullptr;
   int rc = OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
-  if (rc != SQLITE_OK)
-    return StatusFromSqlite(rc);
+  if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   std::unique_ptr<Connection> connection(new Connection(db));
-  if (int status = connection->Configure())
-    return status;
+  if (int status = connection->Configure()) return status;
   *out = std::move(connection);
   return RM_STATUS_OK;
 }
@@ -97,11 +93,9 @@ int Connection::Exec(const std::string& sql) {
 int Connection::OnBusy(void* state, int attempt) {
   auto* busy = static_cast<BusyState*>(state);
   auto now = std::chrono::steady_clock::now();
-  if (attempt == 0)
-    busy->started = now;
+  if (attempt == 0) busy->started = now;
   auto waited = now - busy->started;
-  if (waited >= kBusyWait)
-    return 0;
+  if (waited >= kBusyWait) return 0;
   // Short naps first: a commit in progress usually ends within a millisecond.
   auto nap = std::chrono::microseconds(250 << std::min(attempt, 5));
   std::this_thread::sleep_for(
@@ -122,16 +116,14 @@ int Statement::Prepare(sqlite3* db, const std::string& sql) {
 
 std::string SqliteFileName(const std::string& path) {
   // This SQLite reads names beginning with "file:" as URIs.
-  if (path.rfind("file:", 0) == 0)
-    return "./" + path;
+  if (path.rfind("file:", 0) == 0) return "./" + path;
   return path;
 }
 
 std::string QuoteIdentifier(const std::string& name) {
   std::string quoted = "\"";
   for (char c : name) {
-    if (c == '"')
-      quoted += '"';
+    if (c == '"') quoted += '"';
     quoted += c;
   }
   return quoted + "\"";

@@ -30,8 +30,7 @@ class AutoIncrementAndPositionTest : public ::testing::Test {
   int64_t InsertNumbered(int64_t number, const std::string& code) {
     std::string record = Numbered(number, code);
     int status = file_.Insert(&record);
-    if (status != RM_STATUS_OK)
-      return -status;
+    if (status != RM_STATUS_OK) return -status;
     EXPECT_EQ(file_.key().substr(0, 4), record.substr(0, 4)) << "the key returned";
     return FromLittleEndian(record, 0, 4);
   }

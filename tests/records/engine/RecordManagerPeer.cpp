@@ -1,3 +1,84 @@
-int main() {
+// Another workstation for the record manager tests, in a process of its own.
+//
+//   recmgr_peer            reads commands on standard input, one per line, and
+//                          answers each with the status it got:
+//                            open PATH [MODE] | lock CODE | read CODE |
+//                            update CODE NAME | insert CODE NAME |
+//                            begin | end | abort | quit
+//                          (files of the People layout, RecordManagerTesting.h)
+//   recmgr_peer move A B SEED
+//                          moves amounts between the accounts of files A and B
+//                          inside transactions, forever; writes "ready" after
+//                          its first commit. The crash test kills it.
+
+#include <iostream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "tests/records/engine/RecordManagerTestAccounts.h"
+#include "tests/records/engine/RecordManagerTesting.h"
+
+namespace cw::testing {
+namespace {
+
+int Serve() {
+  RecordHandle file;
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream words(line);
+    std::string command, first, second;
+    words >> command >> first >> second;
+    int status = RM_STATUS_INVALID_OPERATION;
+    if (command == "quit") return 0;
+    if (command == "open")
+      status = file.Open(first, static_cast<int8_t>(second.empty() ? 0 : std::stoi(second)));
+    else if (command == "lock")
+      status = file.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 0, Padded(first, 8));
+    else if (command == "read")
+      status = file.Get(RM_GET_EQUAL, 0, Padded(first, 8));
+    else if (command == "update")
+      status = file.Update(Person(first, second));
+    else if (command == "insert")
+      status = file.Insert(Person(first, second));
+    else if (command == "begin")
+      status = file.Begin();
+    else if (command == "end")
+      status = file.End();
+    else if (command == "abort")
+      status = file.Abort();
+    std::cout << status << std::endl;
+  }
   return 0;
+}
+
+int Move(const std::string& first, const std::string& second, unsigned seed) {
+  RecordHandle files[2];
+  if (files[0].Open(first) != RM_STATUS_OK || files[1].Open(second) != RM_STATUS_OK) return 1;
+  std::mt19937 random(seed);
+  bool announced = false;
+  for (unsigned round = 0;; ++round) {
+    if (files[0].Begin() != RM_STATUS_OK) return 2;
+    int status = MoveBetweenAccounts(files, random);
+    if (status == RM_STATUS_OK && round % 4 == 0)
+      status = ChurnScratchAccounts(files[round / 4 % 2], round);
+    if (status != RM_STATUS_OK) {
+      files[0].Abort();
+      continue;
+    }
+    if (files[0].End() != RM_STATUS_OK) continue;
+    if (!announced) {
+      std::cout << "ready" << std::endl;
+      announced = true;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cw::testing
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "move")
+    return cw::testing::Move(argv[2], argv[3], static_cast<unsigned>(std::stoul(argv[4])));
+  return cw::testing::Serve();
 }

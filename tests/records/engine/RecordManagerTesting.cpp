@@ -1,6 +1,16 @@
 #include "tests/records/engine/RecordManagerTesting.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
+
+extern char** environ;
 
 namespace cw::testing {
 
@@ -13,8 +23,7 @@ std::string CreateBuffer(uint16_t recordLength, const std::vector<SegmentSpec>& 
                          uint16_t pageSize, uint16_t fileFlags) {
   uint16_t keys = 0;
   for (const SegmentSpec& segment : segments) {
-    if ((segment.flags & RM_KEY_SEGMENTED) == 0)
-      ++keys;
+    if ((segment.flags & RM_KEY_SEGMENTED) == 0) ++keys;
   }
   std::string buffer = LittleEndian(recordLength, 2) + LittleEndian(pageSize, 2) +
                        LittleEndian(keys, 2) + std::string(3, '\0') + '\1' +
@@ -61,8 +70,7 @@ int64_t FromLittleEndian(const std::string& bytes, size_t offset, int width) {
 RecordHandle::RecordHandle(std::optional<RecordClientId> client) : client_(client) {}
 
 RecordHandle::~RecordHandle() {
-  if (open_)
-    Close();
+  if (open_) Close();
 }
 
 int RecordHandle::Call(uint16_t operation, void* data, uint16_t* dataLength, void* key,
@@ -86,8 +94,7 @@ int RecordHandle::Open(const std::string& path, int8_t mode) {
   std::strncpy(key, path.c_str(), sizeof key - 1);
   uint16_t length = 0;
   int status = Call(RM_OPEN, nullptr, &length, key, 255, mode);
-  if (status != RM_STATUS_OK)
-    return status;
+  if (status != RM_STATUS_OK) return status;
   open_ = true;
   std::string stat;
   if (Stat(&stat) == RM_STATUS_OK)
@@ -99,8 +106,7 @@ int RecordHandle::Close() {
   uint16_t length = 0;
   char key[RM_KEY_BUFFER_SIZE] = {};
   int status = Call(RM_CLOSE, nullptr, &length, key, 255, 0);
-  if (status == RM_STATUS_OK)
-    open_ = false;
+  if (status == RM_STATUS_OK) open_ = false;
   return status;
 }
 
@@ -148,8 +154,7 @@ int RecordHandle::Stat(std::string* buffer) {
   auto length = static_cast<uint16_t>(buffer->size());
   char keyBuffer[RM_KEY_BUFFER_SIZE] = {};
   int status = Call(RM_STAT, buffer->data(), &length, keyBuffer, 255, 0);
-  if (status == RM_STATUS_OK)
-    buffer->resize(length);
+  if (status == RM_STATUS_OK) buffer->resize(length);
   return status;
 }
 
@@ -214,6 +219,86 @@ std::string PeopleLayout() {
 
 std::string Person(const std::string& code, const std::string& name, const std::string& extra) {
   return MakeRecord(kPeopleRecordLength, {{1, code}, {9, name}, {25, extra}});
+}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  int input[2];
+  int output[2];
+  if (::pipe2(input, O_CLOEXEC) != 0) return;
+  if (::pipe2(output, O_CLOEXEC) != 0) {
+    ::close(input[0]);
+    ::close(input[1]);
+    return;
+  }
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  std::vector<std::string> words = {program};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  if (::posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(input[0]);
+  ::close(output[1]);
+  toChild_ = input[1];
+  fromChild_ = output[0];
+}
+
+ChildProcess::~ChildProcess() {
+  if (pid_ > 0) Kill();
+  if (toChild_ >= 0) ::close(toChild_);
+  if (fromChild_ >= 0) ::close(fromChild_);
+}
+
+void ChildProcess::Send(const std::string& line) {
+  std::string text = line + "\n";
+  size_t written = 0;
+  while (written < text.size()) {
+    ssize_t n = ::write(toChild_, text.data() + written, text.size() - written);
+    if (n <= 0) return;
+    written += static_cast<size_t>(n);
+  }
+}
+
+std::string ChildProcess::ReadLine(std::chrono::milliseconds timeout) {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    size_t newline = pending_.find('\n');
+    if (newline != std::string::npos) {
+      std::string line = pending_.substr(0, newline);
+      pending_.erase(0, newline + 1);
+      return line;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return "";
+    pollfd ready{fromChild_, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[256];
+    ssize_t n = ::read(fromChild_, buffer, sizeof buffer);
+    if (n <= 0) return "";
+    pending_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+void ChildProcess::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  Wait();
+}
+
+int ChildProcess::Wait() {
+  if (pid_ <= 0) return -1;
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace cw::testing

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -89,5 +92,42 @@ RecordClientId ClientId(uint8_t number);
 inline constexpr uint16_t kPeopleRecordLength = 32;
 std::string PeopleLayout();
 std::string Person(const std::string& code, const std::string& name, const std::string& extra = "");
+
+// Another program run with pipes to its standard input and output, for tests
+// that need a second process (another workstation, a process to kill).
+class ChildProcess {
+ public:
+  // Starts `program` with `arguments`. The child gets the test's environment.
+  ChildProcess(const std::string& program, const std::vector<std::string>& arguments);
+  // Kills the child (SIGKILL) when it still runs, and reaps it.
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  void Send(const std::string& line);
+  // The next line the child writes, without its newline; "" when none comes
+  // within `timeout` or the child closed its output.
+  std::string ReadLine(std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  std::string Ask(const std::string& line) {
+    Send(line);
+    return ReadLine();
+  }
+  // SIGKILL, then reaps the child.
+  void Kill();
+  // Waits for the child to end; answers its exit code (-1 when killed).
+  int Wait();
+
+ private:
+  pid_t pid_ = -1;
+  int toChild_ = -1;
+  int fromChild_ = -1;
+  std::string pending_;
+};
+
+// The helper program playing another workstation (RecordManagerPeer.cpp).
+inline const char* PeerProgram() {
+  return CASEWRIGHT_TEST_PEER;
+}
 
 }  // namespace cw::testing
