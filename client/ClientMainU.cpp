@@ -1,0 +1,727 @@
+#include "client/ClientMainU.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "app/SettingsStore.h"
+#include "app/StartupRules.h"
+#include "app/SuiteRules.h"
+#include "app/qt/SuiteIntegration.h"
+#include "client/ClientLookU.h"
+#include "client/ClientStatusBar.h"
+#include "data/CWWDatModU.h"
+#include "platform/ContactTexts.h"
+#include "platform/Cp1252.h"
+#include "platform/DateText.h"
+#include "platform/FileNames.h"
+#include "platform/MessageBox.h"
+#include "platform/Termination.h"
+#include "platform/TextUtil.h"
+#include "platform/WorkstationFormats.h"
+#include "platform/bus/ProgramLauncher.h"
+#include "platform/bus/SiblingLookup.h"
+#include "records/FileDates.h"
+#include "records/StayAliveFile.h"
+#include "records/WorkstationNames.h"
+
+namespace cw {
+namespace {
+
+constexpr char kUnsavedHead[] = "Changes to the current record have NOT been saved!\r\r";
+constexpr char kWebSite[] = "https://www.norvane.example/casewright";
+
+QString Text(const std::string& record_text) {
+  return QString::fromStdString(Cp1252ToUtf8(record_text));
+}
+
+std::string RecordText(const QString& text) {
+  return Utf8ToCp1252(text.toStdString());
+}
+
+bool Editing(const Table& table) {
+  return table.state() == TableState::kEdit || table.state() == TableState::kInsert;
+}
+
+}  // namespace
+
+QString TClientF::Caption() {
+  return QString(40, ' ') + "Casewright Client Entry and Maintenance";
+}
+
+TClientF::TClientF(ClientScreenContext context, QWidget* parent)
+    : QMainWindow(parent), context_(std::move(context)) {
+  setObjectName("ClientF");
+  setWindowTitle(Caption());
+
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 4);
+  BuildSpeedBar(central);
+  client_panel_ = new TClientLookF(central);
+  layout->addWidget(central->findChild<QWidget*>("PanelSpeedBar"));
+  layout->addWidget(client_panel_);
+  edit_panels_ = new QWidget(central);
+  edit_panels_->setObjectName("EditPanels");
+  edit_panels_->setMinimumHeight(360);
+  layout->addWidget(edit_panels_, 1);
+  BuildButtons(central);
+  layout->addWidget(panel_buttons_);
+  setCentralWidget(central);
+
+  status_bar_ = new ClientStatusBar(this);
+  statusBar()->addWidget(status_bar_, 1);
+  statusBar()->setSizeGripEnabled(false);
+  status_bar_->SetWorkstationHint([this] {
+    return Text(WorkstationNameHint(LookUpWorkstationName(
+        context_.layer, context_.values.program_folder, context_.values.workstation_id)));
+  });
+  BuildMenus();
+
+  stay_alive_timer_ = new QTimer(this);
+  stay_alive_timer_->setObjectName("TimerStayAlive");
+  connect(stay_alive_timer_, &QTimer::timeout, this, [this] {
+    RecreateStayAliveFile(context_.layer, context_.env, context_.values.data_folder,
+                          context_.values.workstation_id);
+  });
+
+  connect(&context_.suite, &SuiteIntegration::clientSelected, this,
+          &TClientF::SelectFromOtherProgram);
+  connect(&context_.suite, &SuiteIntegration::activationRequested, this, [this] {
+    if (isMinimized()) {
+      showNormal();
+    } else {
+      raise();
+      activateWindow();
+    }
+  });
+  context_.dm.Client1_.AddObserver(this);
+}
+
+TClientF::~TClientF() {
+  context_.dm.Client1_.RemoveObserver(this);
+}
+
+// ---- Building -----------------------------------------------------------------
+
+QAction* TClientF::AddAction(QMenu* menu, const char* name, const QString& caption) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(name);
+  return action;
+}
+
+void TClientF::BuildSpeedBar(QWidget* parent) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName("PanelSpeedBar");
+  auto* layout = new QHBoxLayout(bar);
+  layout->setContentsMargins(0, 0, 0, 0);
+  copy_button_ = new QPushButton("&Copy", bar);
+  copy_button_->setObjectName("BitBtnCopy");
+  paste_button_ = new QPushButton("&Paste", bar);
+  paste_button_->setObjectName("BitBtnPaste");
+  layout->addWidget(copy_button_);
+  layout->addWidget(paste_button_);
+
+  case_navigator_ = new QWidget(bar);
+  case_navigator_->setObjectName("CaseNavigator");
+  auto* navigator_layout = new QHBoxLayout(case_navigator_);
+  navigator_layout->setContentsMargins(0, 0, 0, 0);
+  const char* names[] = {"First", "Prior", "Next", "Last"};
+  for (int tag = 0; tag < 4; ++tag) {
+    auto* button = new QToolButton(case_navigator_);
+    button->setObjectName(names[tag]);
+    button->setToolTip(names[tag]);
+    navigator_layout->addWidget(button);
+    navigator_buttons_.push_back(button);
+    connect(button, &QToolButton::clicked, this, [this, tag] { Navigate(tag); });
+  }
+  ResetNavigatorImages();
+  layout->addWidget(case_navigator_);
+  layout->addStretch(1);
+
+  struct Button {
+    const char* name;
+    const char* caption;
+    void (TClientF::*slot)();
+  } buttons[] = {
+      {"UndeleteBitBtn", "&Undelete", nullptr},
+      {"GridViewBitBtn", "Se&arch/Replace", nullptr},
+      {"CaseScreenBitBtn", "&Case Screen", &TClientF::StartCaseScreen},
+      {"AccountStatusBitBtn", "Account Status", &TClientF::StartAccountStatus},
+  };
+  for (const Button& b : buttons) {
+    auto* button = new QPushButton(b.caption, bar);
+    button->setObjectName(b.name);
+    layout->addWidget(button);
+    if (b.slot) connect(button, &QPushButton::clicked, this, b.slot);
+  }
+  copy_button_->hide();
+  paste_button_->hide();
+  case_navigator_->hide();
+}
+
+void TClientF::BuildButtons(QWidget* parent) {
+  panel_buttons_ = new QWidget(parent);
+  panel_buttons_->setObjectName("PanelButtons");
+  auto* layout = new QHBoxLayout(panel_buttons_);
+  delete_button_ = new QPushButton("De&lete", panel_buttons_);
+  delete_button_->setObjectName("DeleteBitBtn");
+  save_button_ = new QPushButton("&Save", panel_buttons_);
+  save_button_->setObjectName("SaveBitBtn");
+  auto* clear = new QPushButton("Clea&r", panel_buttons_);
+  clear->setObjectName("ClearBitBtn");
+  auto* help = new QPushButton("&Help", panel_buttons_);
+  help->setObjectName("HelpBitBtn");
+  auto* exit = new QPushButton("E&xit", panel_buttons_);
+  exit->setObjectName("ExitBitBtn");
+  for (QPushButton* button : {delete_button_, save_button_, clear, help, exit}) {
+    layout->addWidget(button);
+  }
+  connect(clear, &QPushButton::clicked, this, &TClientF::Clear);
+  connect(help, &QPushButton::clicked, this, &TClientF::OpenHelp);
+  connect(exit, &QPushButton::clicked, this, &TClientF::close);
+  save_button_->setEnabled(false);
+  delete_button_->setEnabled(false);
+  panel_buttons_->hide();
+}
+
+void TClientF::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  file->setObjectName("File1");
+  save_action_ = AddAction(file, "Save1", "&Save changes to this client record");
+  save_action_->setEnabled(false);
+  AddAction(file, "GridView1", "&Grid View (Search/Replace)");
+  connect(AddAction(file, "GotoAccountStatus1", "Go to &Account Status"), &QAction::triggered, this,
+          &TClientF::StartAccountStatus);
+  connect(AddAction(file, "GototheCasescreen1", "Go to the &Case screen"), &QAction::triggered,
+          this, &TClientF::StartCaseScreen);
+  file->addSeparator();
+  connect(AddAction(file, "Exit1", "E&xit"), &QAction::triggered, this, &TClientF::close);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  edit->setObjectName("Edit1");
+  connect(AddAction(edit, "Clearthescreen1", "&Clear the screen"), &QAction::triggered, this,
+          &TClientF::Clear);
+  delete_action_ = AddAction(edit, "Deletethisclient1", "&Delete this client");
+  delete_action_->setEnabled(false);
+  AddAction(edit, "Undeleteaclient1", "&Undelete a client");
+  AddAction(edit, "PermDelete1", "&Permanently delete a previously deleted client")
+      ->setEnabled(false);
+  reallocation_action_ =
+      AddAction(edit, "DummyReceptorReallocation1", "Du&mmy-receptor Reallocation");
+  reallocation_action_->setEnabled(false);
+
+  QMenu* options = menuBar()->addMenu("&Options");
+  options->setObjectName("Options1");
+  QMenu* select_by = options->addMenu("Select &Client By...");
+  select_by->menuAction()->setObjectName("SelectClientBy1");
+  code_action_ = AddAction(select_by, "Code1", "Code");
+  name_action_ = AddAction(select_by, "Name1", "Name");
+  for (QAction* action : {code_action_, name_action_})
+    action->setCheckable(true);
+  connect(code_action_, &QAction::triggered, this,
+          [this] { SelectClientBy(ClientEntryMode::kCode); });
+  connect(name_action_, &QAction::triggered, this,
+          [this] { SelectClientBy(ClientEntryMode::kName); });
+  scan_action_ = AddAction(options, "Scan1", "&Scan Grid Results");
+  scan_action_->setCheckable(true);
+  scan_action_->setEnabled(false);
+  AddAction(options, "DefaultCaseManagerTemplate1", "Default Case &Manager Template")
+      ->setEnabled(false);
+  QMenu* resize = options->addMenu("&Resize screen");
+  resize_menu_action_ = resize->menuAction();
+  resize_menu_action_->setObjectName("x1");
+  resize_menu_action_->setEnabled(false);
+  for (const char* size : {"Tall", "Grande", "Venti", "Reset to default"})
+    resize->addAction(size);
+  audit_action_ = AddAction(options, "Printaudittrail1", "&Print audit trail");
+  audit_action_->setCheckable(true);
+  audit_action_->setEnabled(false);
+  hide_inactive_action_ = AddAction(options, "Hideinactiveclients1", "&Hide inactive clients");
+  hide_inactive_action_->setCheckable(true);
+  hide_inactive_action_->setEnabled(false);
+  connect(hide_inactive_action_, &QAction::triggered, this, &TClientF::ToggleHideInactive);
+  options->addSeparator();
+  connect(AddAction(options, "Website1", "Casewright on the &Web"), &QAction::triggered, this,
+          &TClientF::OpenWebSite);
+
+  QAction* case_manager = menuBar()->addAction("Case &Manager");
+  case_manager->setObjectName("CaseManager1");
+  case_manager->setEnabled(false);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  help->setObjectName("Help1");
+  connect(AddAction(help, "CasewrightHelp1", "Casewright Help"), &QAction::triggered, this,
+          &TClientF::OpenHelp);
+  connect(AddAction(help, "About1", "About"), &QAction::triggered, this, &TClientF::ShowAbout);
+
+  // The edit panels are shown and hidden through these two actions, so that the
+  // application's action handling sees them as the rest of the program's.
+  show_edits_action_ = new QAction("ShowEdits", this);
+  show_edits_action_->setObjectName("ShowEdits");
+  connect(show_edits_action_, &QAction::triggered, this, &TClientF::ShowEdits);
+  hide_edits_action_ = new QAction("HideEdits", this);
+  hide_edits_action_->setObjectName("HideEdits");
+  connect(hide_edits_action_, &QAction::triggered, this, &TClientF::HideEdits);
+}
+
+// ---- State ----------------------------------------------------------------------
+
+void TClientF::StateChanged(Table& table) {
+  switch (table.state()) {
+    case TableState::kBrowse:
+      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableBrowse, table.state(), edit_panels_shown_,
+                                 context_.values.rights.FileAllows(7)));
+      break;
+    case TableState::kEdit:
+      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableEdit, table.state(), edit_panels_shown_,
+                                 context_.values.rights.FileAllows(7)));
+      break;
+    case TableState::kInsert:
+      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableInsert, table.state(), edit_panels_shown_,
+                                 context_.values.rights.FileAllows(7)));
+      break;
+    case TableState::kClosed:
+      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableClosed, table.state(), edit_panels_shown_,
+                                 context_.values.rights.FileAllows(7)));
+      break;
+  }
+}
+
+void TClientF::RecordChanged(Table&) {}
+
+void TClientF::Apply(const ClientScreenEffect& effect) {
+  if (effect.state_text) {
+    state_text_ = QString::fromStdString(*effect.state_text);
+    status_bar_->SetPanelText(0, state_text_);
+  }
+  if (effect.save_enabled) {
+    save_button_->setEnabled(*effect.save_enabled);
+    save_action_->setEnabled(*effect.save_enabled);
+  }
+  if (effect.delete_enabled) {
+    delete_button_->setEnabled(*effect.delete_enabled);
+    delete_action_->setEnabled(*effect.delete_enabled);
+  }
+  if (effect.navigator_visible) case_navigator_->setVisible(*effect.navigator_visible);
+  if (effect.reallocation_enabled) reallocation_action_->setEnabled(*effect.reallocation_enabled);
+  if (effect.edit_panels_shown) edit_panels_shown_ = *effect.edit_panels_shown;
+  if (effect.keep_edit_values) {
+    edit_start_attorney_ = context_.dm.Client1_.FieldByName("CCA").AsString();
+    edit_start_last_name_ = context_.dm.Client1_.FieldByName("Client Last Name").AsString();
+  }
+  status_bar_->update();
+}
+
+void TClientF::ShowEdits() {
+  panel_buttons_->show();
+  resize_menu_action_->setEnabled(true);
+  client_panel_->setFocus();
+  edit_panels_->show();
+  case_navigator_->show();
+  copy_button_->show();
+  paste_button_->show();
+  Apply(ClientScreenEffectOf(ClientScreenEvent::kShowEdits, context_.dm.Client1_.state(),
+                             edit_panels_shown_, context_.values.rights.FileAllows(7)));
+  client_panel_->FirstName()->setFocus();
+  // Keep the whole window on the screen.
+  if (QScreen* screen = this->screen()) {
+    if (y() + height() > screen->geometry().height() - 25) move(x(), 2);
+  }
+}
+
+void TClientF::HideEdits() {
+  edit_panels_->hide();
+  case_navigator_->hide();
+  copy_button_->hide();
+  paste_button_->hide();
+  Apply(ClientScreenEffectOf(ClientScreenEvent::kHideEdits, context_.dm.Client1_.state(),
+                             edit_panels_shown_, context_.values.rights.FileAllows(7)));
+}
+
+void TClientF::Clear() {
+  clearing_ = true;
+  Table& clients = context_.dm.Client1_;
+  if (Editing(clients)) clients.Cancel();
+  client_panel_->LeaveEditMode();
+  client_panel_->ClientCode()->clear();
+  hide_edits_action_->trigger();
+  if (filter_lifted_) {
+    clients.SetFilterText(saved_filter_text_);
+    filter_lifted_ = false;
+  }
+  clearing_ = false;
+  FocusEntryBox();
+}
+
+void TClientF::FocusEntryBox() {
+  if (context_.values.entry_mode == ClientEntryMode::kCode) {
+    client_panel_->ClientCode()->setFocus();
+  } else {
+    client_panel_->ClientName()->setFocus();
+  }
+}
+
+// ---- First show -------------------------------------------------------------------
+
+bool TClientF::PrepareFirstShow() {
+  setWindowTitle(Caption());
+  if (!SetUpWorkingDate()) return false;
+  ReadSystemOptions();
+  StartupValues& values = context_.values;
+  if (!LoadUserRights(
+          [this](const std::string& name) { return context_.settings.ReadHostValue(name); },
+          &values.rights)) {
+    return false;
+  }
+  values.entry_mode = ResolveClientEntryMode(context_.settings.ReadValue("ClientEntryMode", false),
+                                             values.options.CaseID);
+  code_action_->setChecked(values.entry_mode == ClientEntryMode::kCode);
+  name_action_->setChecked(values.entry_mode == ClientEntryMode::kName);
+  hide_edits_action_->trigger();
+  SetUpEmailFolder();
+
+  audit_action_->setEnabled(true);
+  audit_action_->setChecked(context_.settings.ReadValue("ClientAuditTrail", false) == "Y");
+  hide_inactive_action_->setEnabled(true);
+  values.hide_inactive =
+      context_.settings.ReadValue("HideInactiveClientsOnClientScreen", false) == "Y";
+  hide_inactive_action_->setChecked(values.hide_inactive);
+
+  SetUpStayAliveTimer();
+  std::string size_step = context_.settings.ReadValue("ClFormSize", false);
+  if (size_step.empty()) {
+    context_.settings.StoreHostValue("ClFormSize", "0");
+    size_step = "0";
+  }
+  values.screen_size_step =
+      size_step.size() == 1 && size_step[0] >= '0' && size_step[0] <= '3' ? size_step[0] - '0' : 0;
+  PlaceWindow();
+  values.client_audit_list.clear();
+  findChild<QAction*>("PermDelete1")->setEnabled(true);
+
+  const std::vector<std::string>& arguments = context_.arguments;
+  if (arguments.size() >= 2 && !arguments[1].empty()) {
+    client_panel_->ClientCode()->setText(Text(arguments[1]));
+    client_panel_->ClientName()->setText(arguments.size() >= 3 ? Text(arguments[2]) : QString());
+    client_panel_->ClientCode()->setFocus();
+  } else {
+    FocusEntryBox();
+  }
+  status_bar_->SetPanelText(1, Text(values.workstation_id));
+  status_bar_->SetPanelText(2, Text(values.data_set_description));
+  status_bar_->SetPanelText(3, Text(values.working_display_date));
+  return !TerminationRequested();
+}
+
+bool TClientF::SetUpWorkingDate() {
+  StartupValues& values = context_.values;
+  const WorkstationFormats& formats = CurrentWorkstationFormats();
+  if (!context_.arguments.empty() && !context_.arguments[0].empty()) {
+    values.working_date = context_.arguments[0];
+  } else {
+    values.working_date = FileDateFromDisplayDate(
+        FormatDate(Today(), formats.short_date_format, formats.date_separator), false);
+  }
+  values.working_display_date = DisplayDateFromFileDate(values.working_date, false);
+  if (FileDateError) {
+    ShowMessage(MessageKind::kPlain, "Invalid date: " + values.working_date);
+    RequestTermination();
+    return false;
+  }
+  values.working_date_value = DateFromFileDate(values.working_date, false);
+  if (FileDateError) {
+    RequestTermination();
+    return false;
+  }
+  return true;
+}
+
+void TClientF::ReadSystemOptions() {
+  SystemOptions& options = context_.values.options;
+  options = SystemOptions();
+  Table system_options(context_.manager, context_.env);
+  system_options.SetTableName(context_.values.data_folder + "/Sysop.lc;RES:SYSOP1");
+  try {
+    system_options.Open();
+  } catch (const DataError&) {
+    ShowError("Unable to open Sysop.lc.\rData Directory is " + context_.values.data_folder);
+    return;
+  }
+  try {
+    system_options.First();
+    if (system_options.IsEmpty()) throw DataError(9, "no record");
+    options.ValCl1 = system_options.FieldByName("ValCl1").AsString();
+    options.ValCl2 = system_options.FieldByName("ValCl2").AsString();
+    options.ValOff = system_options.FieldByName("ValOff").AsString();
+    options.ClSalesTax = system_options.FieldByName("ClSalesTax").AsString();
+    options.ClFinChg = system_options.FieldByName("ClFinChg").AsString();
+    options.CaseID = system_options.FieldByName("CaseID").AsString();
+  } catch (const DataError&) {
+    options = SystemOptions();
+    ShowError("Unable to read Sysop.lc");
+  }
+  try {
+    system_options.Close();
+  } catch (const DataError&) {
+    // The options are read; a failed close changes nothing for the user.
+  }
+}
+
+void TClientF::SetUpEmailFolder() {
+  const std::string folder = context_.values.data_folder + "/cmdata";
+  if (context_.env.DirectoryExists(folder)) return;
+  if (!context_.env.CreateDirectories(folder).ok()) {
+    ShowError(
+        "Unable to locate or create a data folder needed for the email feature.  This feature "
+        "will not be available until this problem is addressed.  Otherwise, this client input "
+        "and maintenance will function normally.\r\rPlease contact Norvane, Inc. for "
+        "assistance.");
+  }
+}
+
+void TClientF::SetUpStayAliveTimer() {
+  context_.values.stay_alive_interval =
+      StayAliveInterval(context_.settings.ReadHostValue("StayAliveInterval"));
+  const auto interval = context_.values.stay_alive_interval;
+  if (interval.count() < 1) {
+    stay_alive_timer_->stop();
+    stay_alive_timer_->setInterval(0);
+    return;
+  }
+  stay_alive_timer_->setInterval(static_cast<int>(interval.count()));
+  stay_alive_timer_->start();
+}
+
+void TClientF::PlaceWindow() {
+  adjustSize();
+  if (std::optional<StartPosition> start = StartPositionFromEnvironment(); start && start->x != 0) {
+    move(start->x, start->y);
+    return;
+  }
+  QScreen* screen = QApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  const ScreenPoint point =
+      CentredWindowPosition(area.left(), area.width(), area.height(), width(), height());
+  move(point.x, point.y);
+}
+
+// ---- Moving through clients -----------------------------------------------------
+
+void TClientF::ResetNavigatorImages() {
+  const QStyle::StandardPixmap images[] = {
+      QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward, QStyle::SP_MediaSeekForward,
+      QStyle::SP_MediaSkipForward};
+  for (int tag = 0; tag < 4; ++tag) {
+    navigator_buttons_[tag]->setIcon(style()->standardIcon(images[tag]));
+    navigator_buttons_[tag]->setProperty("greyed", false);
+  }
+}
+
+void TClientF::Navigate(int button) {
+  Table& clients = context_.dm.Client1_;
+  if (!clients.IsOpen() || Editing(clients)) return;
+  switch (button) {
+    case 0:
+      clients.First();
+      break;
+    case 1:
+      clients.Prior();
+      break;
+    case 2:
+      clients.Next();
+      break;
+    default:
+      clients.Last();
+      break;
+  }
+  ResetNavigatorImages();
+  auto grey = [this](int tag) {
+    QIcon icon = navigator_buttons_[tag]->icon();
+    navigator_buttons_[tag]->setIcon(QIcon(icon.pixmap(16, 16, QIcon::Disabled)));
+    navigator_buttons_[tag]->setProperty("greyed", true);
+  };
+  if (clients.Bof()) {
+    grey(0);
+    grey(1);
+  } else if (clients.Eof()) {
+    grey(2);
+    grey(3);
+  }
+  client_panel_->ClientCode()->setText(Text(clients.FieldByName("Client Code").AsString()));
+  client_panel_->FirstName()->setText(Text(clients.FieldByName("Client First Name").AsString()));
+  client_panel_->ClientName()->setText(Text(clients.FieldByName("Client Last Name").AsString()));
+}
+
+// ---- Menus ------------------------------------------------------------------------
+
+void TClientF::SelectClientBy(ClientEntryMode mode) {
+  code_action_->setChecked(mode == ClientEntryMode::kCode);
+  name_action_->setChecked(mode == ClientEntryMode::kName);
+  context_.values.entry_mode = mode;
+  context_.settings.StoreHostValue("ClientEntryMode", mode == ClientEntryMode::kCode ? "C" : "N");
+}
+
+void TClientF::ToggleHideInactive() {
+  // The action has already toggled its check mark; the stored value decides.
+  const bool was_checked = !hide_inactive_action_->isChecked();
+  hide_inactive_action_->setChecked(was_checked);
+  if (!context_.settings.WriteValue("HideInactiveClientsOnClientScreen", was_checked ? "N" : "Y")) {
+    return;
+  }
+  hide_inactive_action_->setChecked(!was_checked);
+  context_.values.hide_inactive = !was_checked;
+  ShowInformation(
+      "You may have to exit and re-enter this screen for this modification to take effect.");
+  if (was_checked) {
+    context_.dm.Client1_.SetFilter(nullptr);
+    context_.dm.Client2_.SetFilter(nullptr);
+  }
+}
+
+void TClientF::SelectFromOtherProgram(const std::string& text) {
+  if (busy_) return;
+  const std::string code(TrimAscii(std::string_view(text).substr(0, 7)));
+  if (code.empty()) return;
+  if (Editing(context_.dm.Client1_) &&
+      ShowMessage(MessageKind::kConfirmation, "Cancel changes to the current record?",
+                  MessageButtons::kYesNo) != MessageAnswer::kYes) {
+    return;
+  }
+  Clear();
+  client_panel_->ClientCode()->setText(Text(code));
+  client_panel_->ClientCode()->setFocus();
+  show_edits_action_->trigger();
+  client_panel_->ClientName()->setFocus();
+}
+
+bool TClientF::AskLeaveUnsaved(const char* question) {
+  if (!Editing(context_.dm.Client1_)) return true;
+  if (ShowMessage(MessageKind::kWarning, std::string(kUnsavedHead) + question,
+                  MessageButtons::kYesNo) != MessageAnswer::kYes) {
+    return false;
+  }
+  context_.dm.Client1_.Cancel();
+  return true;
+}
+
+void TClientF::StartCaseScreen() {
+  const UserRights& rights = context_.values.rights;
+  if (!rights.FileAllows(1) && !rights.FileAllows(3)) {
+    ShowInformation(kNoAccessMessage);
+    return;
+  }
+  if (!AskLeaveUnsaved("Go to the Case Screen anyway?")) return;
+  const std::string program =
+      FindSiblingProgram(context_.env, context_.values.program_folder, "matters")
+          .value_or(JoinPath(context_.values.program_folder, "matters.exe"));
+  if (!context_.suite.Launch(program, {context_.values.working_date}, StartPosition{x(), y()})) {
+    ShowInformation("You may not access the case screen at this time.\r");
+    return;
+  }
+  const bool shown = edit_panels_shown_ && !context_.dm.Client1_.IsEmpty();
+  context_.suite.BroadcastClientShown(
+      shown ? RecordText(client_panel_->ClientCode()->text()) : "",
+      shown ? context_.dm.Client1_.FieldByName("LastCommaFirst").AsString() : "", true);
+}
+
+void TClientF::StartAccountStatus() {
+  if (!context_.values.rights.FunctionAllows(5)) {
+    ShowInformation(kNoAccessMessage);
+    return;
+  }
+  const std::string program =
+      FindSiblingProgram(context_.env, context_.values.program_folder, "acctstat")
+          .value_or(JoinPath(context_.values.program_folder, "acctstat.exe"));
+  if (!context_.suite.Launch(program, {context_.values.working_date}, StartPosition{x(), y()})) {
+    ShowInformation(
+        "You may not access account status information at this time.\rPlease contact Norvane, "
+        "Inc. for assistance.");
+    return;
+  }
+  const bool shown = edit_panels_shown_ && !context_.dm.Client1_.IsEmpty();
+  context_.suite.BroadcastClientShown(
+      shown ? RecordText(client_panel_->ClientCode()->text()) : "",
+      shown ? context_.dm.Client1_.FieldByName("LastCommaFirst").AsString() : "", false);
+}
+
+void TClientF::OpenWebSite() {
+  std::string command;
+  RegistryDocument document;
+  if (!Registry::Machine().Load(&document).ok()) {
+    ShowInformation("Unable to open the registry at this time.");
+  } else {
+    const RegistryKey* key =
+        document.FindKey(RegistryHive::kClassesRoot, "\\http\\shell\\open\\command");
+    const RegistryValue* value = key != nullptr ? key->Find("") : nullptr;
+    if (key == nullptr || (value != nullptr && !value->is_string)) {
+      ShowInformation("Not able to read the '' value from the registry at this time.");
+    } else if (value != nullptr) {
+      command = value->text;
+    }
+  }
+  const std::string program = BrowserProgram(command);
+  const bool started = program.empty()
+                           ? QDesktopServices::openUrl(QUrl(kWebSite))
+                           : QProcess::startDetached(Text(program), {QString(kWebSite)});
+  if (!started) {
+    ShowInformation(
+        "You may not access the requested website at this time.  Unable to launch browser.");
+  }
+}
+
+void TClientF::OpenHelp() {
+  // A help viewer that cannot be started is not reported.
+  QDesktopServices::openUrl(
+      QUrl::fromLocalFile(Text(JoinPath(context_.values.program_folder, "cwwhelp.chm"))));
+}
+
+void TClientF::ShowAbout() {
+  std::chrono::system_clock::time_point modified;
+  const std::string program =
+      ResolveFileName(context_.env, context_.values.program_folder, "zovozuri");
+  std::string date;
+  if (context_.env.ModificationTime(program, &modified).ok()) {
+    const auto day = std::chrono::floor<std::chrono::days>(modified);
+    const WorkstationFormats& formats = CurrentWorkstationFormats();
+    date = FormatDate(std::chrono::year_month_day(day), formats.short_date_format,
+                      formats.date_separator);
+  }
+  ShowInformation("ZOVOZURI.EXE   compiled " + date);
+}
+
+// ---- Closing ------------------------------------------------------------------------
+
+void TClientF::closeEvent(QCloseEvent* event) {
+  if (!AskLeaveUnsaved("Exit the client screen anyway?")) {
+    event->ignore();
+    FocusEntryBox();
+    return;
+  }
+  event->accept();
+}
+
+void TClientF::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+    context_.suite.BroadcastMinimize();
+  }
+  QMainWindow::changeEvent(event);
+}
+
+}  // namespace cw
