@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "records/RecordManagerApi.h"
@@ -80,7 +81,15 @@ std::string PathFromKeyBuffer(const void* key, uint8_t keyLength) {
     ++length;
   while (length > 0 && text[length - 1] == ' ')
     --length;
-  return std::string(text, length);
+  std::string path(text, length);
+  // Kept absolute: a transaction reopens files by path later, whatever the
+  // working folder is by then.
+  if (!path.empty() && path.front() != '/') {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) path = absolute.string();
+  }
+  return path;
 }
 
 Engine& Engine::Instance() {
@@ -92,7 +101,8 @@ int Engine::Call(const ClientKey& client, const Request& request) {
   std::lock_guard<std::mutex> lock(mutex_);
   try {
     return Dispatch(client, request);
-  } catch (const std::bad_alloc&) {
+  } catch (...) {
+    // Out of memory, mostly: a status, never an exception through C.
     return RM_STATUS_IO_ERROR;
   }
 }
@@ -228,7 +238,8 @@ int Engine::LoadFile(SharedFile* file, int fd) {
     return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
   if (int status = ReadLayout(file->connection->db(), "main", &file->layout)) return status;
   file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
-  if (HasJournals(file->path) && file->connection->Exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+  if (HasJournals(file->path) &&
+      file->connection->ExecWithoutWaiting("BEGIN IMMEDIATE") == SQLITE_OK) {
     RemoveStaleJournals(file->path, file->id.device, file->id.inode);
     file->connection->Exec("COMMIT");
   }

@@ -24,7 +24,8 @@ struct Request {
 };
 
 // The path an Open or Create names: the key buffer's bytes up to the first
-// zero byte (at most keyLength of them), trailing spaces dropped.
+// zero byte (at most keyLength of them), trailing spaces dropped, made
+// absolute.
 std::string PathFromKeyBuffer(const void* key, uint8_t keyLength);
 
 // The record manager of this process: every open file, handle, lock and

@@ -90,6 +90,13 @@ int Connection::Exec(const std::string& sql) {
   return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
+int Connection::ExecWithoutWaiting(const std::string& sql) {
+  sqlite3_busy_handler(db_, nullptr, nullptr);
+  int rc = Exec(sql);
+  sqlite3_busy_handler(db_, &Connection::OnBusy, &busy_);
+  return rc;
+}
+
 int Connection::OnBusy(void* state, int attempt) {
   auto* busy = static_cast<BusyState*>(state);
   auto now = std::chrono::steady_clock::now();

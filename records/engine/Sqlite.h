@@ -38,6 +38,8 @@ class Connection {
   sqlite3* db() const { return db_; }
   // Runs statements without results. Answers the SQLite result code.
   int Exec(const std::string& sql);
+  // The same, answering busy at once instead of waiting for a lock.
+  int ExecWithoutWaiting(const std::string& sql);
   // Whether a transaction is open (SQLite may end one by itself after I/O errors).
   bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
