@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "records/FileSpecification.h"
+#include "tools/setup/DataFileSet.h"
+
+namespace cw::setup {
+namespace {
+
+std::vector<RecordFileSpec> AllSpecs() {
+  std::vector<RecordFileSpec> specs = DataFolderFiles("07");
+  for (RecordFileSpec& spec : ProgramFolderFiles())
+    specs.push_back(std::move(spec));
+  return specs;
+}
+
+// The record manager numbers keys in the order they come; a gap or a key out
+// of order would silently give every later key another number.
+TEST(DataFileSetTest, EveryFileHasKeysNumberedFromZeroWithoutGaps) {
+  for (const RecordFileSpec& spec : AllSpecs()) {
+    SCOPED_TRACE(spec.name);
+    std::string specification;
+    EXPECT_EQ("", BuildFileSpecification(spec.record_length, false, spec.keys, &specification));
+    ASSERT_FALSE(spec.keys.empty());
+    EXPECT_TRUE(spec.keys[0].auto_increment);
+    int current = 0;
+    for (const KeySegment& segment : spec.keys) {
+      if (segment.key_number != current) {
+        EXPECT_EQ(current + 1, segment.key_number);
+        current = segment.key_number;
+      }
+    }
+  }
+}
+
+TEST(DataFileSetTest, TheFilesTheProgramOpensAreAllThere) {
+  const std::vector<RecordFileSpec> data = DataFolderFiles("07");
+  struct Case {
+    const char* name;
+    FileFolder folder;
+    int record_length;
+    int keys;
+  };
+  const Case cases[] = {
+      {"yclient.lf", FileFolder::kData, 393, 4}, {"clntsave.lf", FileFolder::kData, 393, 4},
+      {"ycase.lf", FileFolder::kData, 439, 2},   {"CaseSave.LF", FileFolder::kData, 439, 2},
+      {"ytable.lf", FileFolder::kData, 144, 6},  {"yempl.lf", FileFolder::kData, 74, 4},
+      {"tsc.lc", FileFolder::kData, 2404, 2},    {"Sysop.lc", FileFolder::kData, 504, 1},
+      {"Print07.LC", FileFolder::kData, 97, 2},  {"Fee.lf", FileFolder::kData, 80, 6},
+      {"HFee.lf", FileFolder::kData, 80, 6},     {"FSplit.lf", FileFolder::kData, 40, 3},
+      {"Yemrt.lf", FileFolder::kData, 24, 3},    {"ygrate.lf", FileFolder::kData, 24, 2},
+      {"MultCCA.LF", FileFolder::kData, 101, 1}, {"NOTE.LF", FileFolder::kData, 97, 2},
+      {"NOTE.CLO", FileFolder::kData, 97, 2},    {"MASTER.DSC", FileFolder::kCaseManager, 37, 2},
+  };
+  EXPECT_EQ(std::size(cases), data.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordFileSpec& spec = FindSpec(data, c.name);
+    EXPECT_EQ(c.folder, spec.folder);
+    EXPECT_EQ(c.record_length, spec.record_length);
+    EXPECT_EQ(c.keys - 1, spec.keys.back().key_number);
+  }
+  const std::vector<RecordFileSpec> program = ProgramFolderFiles();
+  for (const char* name : {"Yclient.clo", "Print.clo", "WSName.LC"})
+    EXPECT_EQ(FileFolder::kProgram, FindSpec(program, name).folder) << name;
+  EXPECT_THROW(FindSpec(program, "yclient.lf"), std::invalid_argument);
+}
+
+TEST(DataFileSetTest, TemplatesMatchTheFilesCopiedFromThem) {
+  const std::vector<RecordFileSpec> data = DataFolderFiles("01");
+  const std::vector<RecordFileSpec> program = ProgramFolderFiles();
+  const std::pair<const RecordFileSpec*, const RecordFileSpec*> pairs[] = {
+      {&FindSpec(program, "Yclient.clo"), &FindSpec(data, "clntsave.lf")},
+      {&FindSpec(program, "Print.clo"), &FindSpec(data, "Print01.LC")},
+      {&FindSpec(data, "NOTE.CLO"), &FindSpec(data, "NOTE.LF")},
+  };
+  for (const auto& [clone, file] : pairs) {
+    SCOPED_TRACE(clone->name);
+    std::string clone_spec;
+    std::string file_spec;
+    ASSERT_EQ("", BuildFileSpecification(clone->record_length, false, clone->keys, &clone_spec));
+    ASSERT_EQ("", BuildFileSpecification(file->record_length, false, file->keys, &file_spec));
+    EXPECT_EQ(file_spec, clone_spec);
+  }
+}
+
+}  // namespace
+}  // namespace cw::setup

@@ -1,0 +1,164 @@
+#include "tools/setup/DataFileSet.h"
+
+#include <stdexcept>
+
+#include "tools/setup/RawLayouts.h"
+
+namespace cw::setup {
+namespace {
+
+constexpr int kClientLength = 393;
+constexpr int kMatterLength = 439;
+constexpr int kCodeLength = 144;
+constexpr int kEmployeeLength = 74;
+constexpr int kBillingFormatLength = 2404;
+constexpr int kSystemOptionsLength = 504;
+constexpr int kPrintDefaultsLength = 97;
+constexpr int kFeeLength = 80;
+
+KeySegment AutoIncrementKey() {
+  return {.key_number = 0, .position = 1, .length = 4, .auto_increment = true};
+}
+
+// A text segment of key `key`. Every key may change with its record: the
+// program rewrites names, codes and dates in place.
+KeySegment Segment(int key, int position, int length, bool duplicates,
+                   bool case_insensitive = false) {
+  return {.key_number = static_cast<std::uint8_t>(key),
+          .position = position,
+          .length = length,
+          .duplicates = duplicates,
+          .modifiable = true,
+          .case_insensitive = case_insensitive};
+}
+
+constexpr bool kUnique = false;
+constexpr bool kDuplicates = true;
+constexpr bool kIgnoringCase = true;
+
+RecordFileSpec Spec(std::string name, FileFolder folder, int record_length,
+                    std::vector<KeySegment> keys) {
+  keys.insert(keys.begin(), AutoIncrementKey());
+  return {std::move(name), folder, record_length, std::move(keys)};
+}
+
+RecordFileSpec CodesSpec() {
+  // type code (5), transaction type (6), code (7, 4), description (12, 120)
+  return Spec(files::kCodes, FileFolder::kData, kCodeLength,
+              {Segment(1, 5, 1, kUnique), Segment(1, 6, 1, kUnique), Segment(1, 7, 4, kUnique),
+               // 2: code, then type code (not selected by the program)
+               Segment(2, 7, 4, kDuplicates), Segment(2, 5, 1, kDuplicates),
+               // 3: description ignoring case (not selected by the program)
+               Segment(3, 12, 120, kDuplicates, kIgnoringCase),
+               // 4: a code list in description order
+               Segment(4, 5, 1, kDuplicates), Segment(4, 12, 120, kDuplicates, kIgnoringCase),
+               // 5: a code list in code order
+               Segment(5, 7, 4, kDuplicates, kIgnoringCase)});
+}
+
+RecordFileSpec EmployeesSpec() {
+  // code (5, 4), CAP last name (9, 3), first name (12, 15), last name (27, 20)
+  return Spec(files::kEmployees, FileFolder::kData, kEmployeeLength,
+              {Segment(1, 5, 4, kUnique),
+               // 2: the three capitals of the last name and the code (not selected)
+               Segment(2, 9, 3, kDuplicates), Segment(2, 5, 4, kDuplicates),
+               Segment(3, 27, 20, kDuplicates, kIgnoringCase),
+               Segment(3, 12, 15, kDuplicates, kIgnoringCase)});
+}
+
+RecordFileSpec FeesSpec(std::string name) {
+  // client and case (5, 14), transaction date (20, 6), working employee (27, 4),
+  // entry date (31, 6), invoice (65, 8), sequence (73, 8)
+  return Spec(std::move(name), FileFolder::kData, kFeeLength,
+              {Segment(1, 5, 14, kDuplicates), Segment(1, 20, 6, kDuplicates),
+               // 2: employee and date, 3: invoice, 4: entry date (not selected)
+               Segment(2, 27, 4, kDuplicates), Segment(2, 20, 6, kDuplicates),
+               Segment(3, 65, 8, kDuplicates), Segment(4, 31, 6, kDuplicates),
+               Segment(5, 73, 8, kDuplicates)});
+}
+
+}  // namespace
+
+RecordFileSpec ClientFileSpec(std::string name, FileFolder folder) {
+  // code (5, 7), first six of the last name (12, 6), first name (18, 30), last name (48, 40)
+  return Spec(std::move(name), folder, kClientLength,
+              {Segment(1, 5, 7, kUnique), Segment(2, 12, 6, kDuplicates),
+               Segment(2, 5, 7, kDuplicates), Segment(3, 48, 40, kDuplicates, kIgnoringCase),
+               Segment(3, 18, 30, kDuplicates, kIgnoringCase)});
+}
+
+RecordFileSpec MatterFileSpec(std::string name, bool unique) {
+  const bool duplicates = !unique;
+  return Spec(std::move(name), FileFolder::kData, kMatterLength,
+              {Segment(1, 5, 7, duplicates), Segment(1, 12, 7, duplicates)});
+}
+
+RecordFileSpec PrintDefaultsSpec(std::string name, FileFolder folder) {
+  return Spec(std::move(name), folder, kPrintDefaultsLength, {Segment(1, 5, 2, kUnique)});
+}
+
+RecordFileSpec NotesSpec(std::string name) {
+  return Spec(std::move(name), FileFolder::kData, note::kLength,
+              {Segment(1, note::kClient.position, note::kClient.length + note::kMatter.length,
+                       kDuplicates)});
+}
+
+std::string PrintDefaultsFileName(const std::string& workstation_id) {
+  return "Print" + workstation_id + ".LC";
+}
+
+std::vector<RecordFileSpec> DataFolderFiles(const std::string& workstation_id) {
+  using namespace files;
+  return {
+      ClientFileSpec(kClients, FileFolder::kData),
+      ClientFileSpec(kDeletedClients, FileFolder::kData),
+      MatterFileSpec(kMatters, true),
+      MatterFileSpec(kDeletedMatters, false),
+      CodesSpec(),
+      EmployeesSpec(),
+      Spec(kBillingFormats, FileFolder::kData, kBillingFormatLength,
+           {Segment(1, 5, 3, kUnique), Segment(1, 8, 1, kUnique)}),
+      Spec(kSystemOptions, FileFolder::kData, kSystemOptionsLength, {}),
+      PrintDefaultsSpec(PrintDefaultsFileName(workstation_id), FileFolder::kData),
+      FeesSpec(kFees),
+      FeesSpec(kFeeHistory),
+      Spec(kFeeSplits, FileFolder::kData, fee_split::kLength,
+           {Segment(1, fee_split::kDummyMatter.position, fee_split::kDummyMatter.length,
+                    kDuplicates),
+            Segment(2, fee_split::kReceptorMatter.position, fee_split::kReceptorMatter.length,
+                    kDuplicates)}),
+      Spec(kEmployeeRates, FileFolder::kData, employee_rate::kLength,
+           {Segment(1, employee_rate::kEmployee.position, employee_rate::kEmployee.length, kUnique),
+            Segment(1, employee_rate::kRateCode.position, employee_rate::kRateCode.length, kUnique),
+            Segment(2, employee_rate::kRateCode.position, employee_rate::kRateCode.length, kUnique),
+            Segment(2, employee_rate::kEmployee.position, employee_rate::kEmployee.length,
+                    kUnique)}),
+      Spec(kGroupRates, FileFolder::kData, group_rate::kLength,
+           {Segment(1, group_rate::kKey.position, group_rate::kKey.length, kUnique)}),
+      // The program itself creates this file with its auto-increment key alone.
+      Spec(kAttorneyShares, FileFolder::kData, attorney_shares::kLength, {}),
+      NotesSpec(kNotes),
+      NotesSpec(kNotesTemplate),
+      Spec(kTemplateList, FileFolder::kCaseManager, template_list::kLength,
+           {Segment(1, template_list::kName.position, template_list::kName.length, kDuplicates)}),
+  };
+}
+
+std::vector<RecordFileSpec> ProgramFolderFiles() {
+  using namespace files;
+  return {
+      ClientFileSpec(kClientTemplate, FileFolder::kProgram),
+      PrintDefaultsSpec(kPrintTemplate, FileFolder::kProgram),
+      Spec(kWorkstationNames, FileFolder::kProgram, workstation_name::kLength,
+           {Segment(1, workstation_name::kId.position, workstation_name::kId.length, kUnique)}),
+  };
+}
+
+const RecordFileSpec& FindSpec(const std::vector<RecordFileSpec>& files, const std::string& name) {
+  for (const RecordFileSpec& spec : files) {
+    if (spec.name == name) return spec;
+  }
+  throw std::invalid_argument("no record file " + name + " in the set");
+}
+
+}  // namespace cw::setup

@@ -1,0 +1,287 @@
+#include "tools/setup/SetupCommand.h"
+
+#include <charconv>
+#include <map>
+#include <set>
+
+#include "records/DefinitionResources.h"
+#include "records/LoadedRecordManager.h"
+#include "tools/setup/DataFileSet.h"
+#include "tools/setup/DemoData.h"
+#include "tools/setup/RecordFileInspector.h"
+#include "tools/setup/SetupEnvironment.h"
+#include "tools/setup/SetupError.h"
+
+namespace cw::setup {
+namespace {
+
+// A command line split into positional arguments, flags and option values
+// ("--name value" or "--name=value"; value options may repeat).
+struct ParsedArguments {
+  std::vector<std::string> positional;
+  std::set<std::string> flags;
+  std::multimap<std::string, std::string> values;
+
+  bool Has(const std::string& flag) const { return flags.count(flag) != 0; }
+  std::vector<std::string> All(const std::string& name) const {
+    std::vector<std::string> found;
+    for (auto [it, end] = values.equal_range(name); it != end; ++it)
+      found.push_back(it->second);
+    return found;
+  }
+  std::optional<std::string> Last(const std::string& name) const {
+    std::vector<std::string> found = All(name);
+    if (found.empty()) return std::nullopt;
+    return found.back();
+  }
+};
+
+ParsedArguments Parse(const std::vector<std::string>& args, std::size_t first,
+                      const std::set<std::string>& flags, const std::set<std::string>& options,
+                      std::size_t positional_count) {
+  ParsedArguments parsed;
+  for (std::size_t i = first; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() > 2 && arg.rfind("--", 0) == 0) {
+      std::string name = arg;
+      std::optional<std::string> value;
+      if (std::size_t equals = arg.find('='); equals != std::string::npos) {
+        name = arg.substr(0, equals);
+        value = arg.substr(equals + 1);
+      }
+      if (flags.count(name) != 0 && !value) {
+        parsed.flags.insert(name);
+      } else if (options.count(name) != 0) {
+        if (!value) {
+          if (i + 1 >= args.size()) throw UsageError(name + " needs a value.");
+          value = args[++i];
+        }
+        parsed.values.emplace(name, *value);
+      } else {
+        throw UsageError("Unknown option " + arg + ".");
+      }
+    } else {
+      parsed.positional.push_back(arg);
+    }
+  }
+  if (parsed.positional.size() != positional_count)
+    throw UsageError(parsed.positional.size() < positional_count ? "An argument is missing."
+                                                                 : "Too many arguments.");
+  return parsed;
+}
+
+template <typename Number>
+Number ParseNumber(const std::string& text, const std::string& what) {
+  Number value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size())
+    throw UsageError(what + " must be a whole number, not \"" + text + "\".");
+  return value;
+}
+
+std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) {
+    if (c == '\'')
+      quoted += "'\\''";
+    else
+      quoted += c;
+  }
+  return quoted + "'";
+}
+
+RecordManagerBinding& BindingOf(const CommandContext& context, LoadedRecordManager& fallback) {
+  return context.binding != nullptr ? *context.binding : fallback;
+}
+
+void PrintSummary(const std::vector<FileSummary>& files, std::ostream& out) {
+  for (const FileSummary& file : files) {
+    std::string path = file.path;
+    path.resize(std::max<std::size_t>(path.size(), 60), ' ');
+    out << "#   " << path << " " << file.records << "\n";
+  }
+}
+
+int Init(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed =
+      Parse(args, 1, {"--demo", "--force"},
+            {"--clients", "--seed", "--workstation", "--program-folder", "--sysop"}, 1);
+  InitOptions options;
+  options.root = parsed.positional[0];
+  options.demo = parsed.Has("--demo");
+  options.force = parsed.Has("--force");
+  if (auto clients = parsed.Last("--clients"))
+    options.clients = ParseNumber<int>(*clients, "--clients");
+  if (auto seed = parsed.Last("--seed")) options.seed = ParseNumber<std::uint64_t>(*seed, "--seed");
+  if (auto workstation = parsed.Last("--workstation")) options.workstation_id = *workstation;
+  if (auto folder = parsed.Last("--program-folder")) options.program_folder = *folder;
+  for (const std::string& option : parsed.All("--sysop")) {
+    const std::size_t equals = option.find('=');
+    if (equals == std::string::npos)
+      throw UsageError("--sysop takes FIELD=VALUE, not \"" + option + "\".");
+    options.system_options.emplace_back(option.substr(0, equals), option.substr(equals + 1));
+  }
+  options.binding = context.binding;
+  options.env = context.env;
+
+  const InitResult result = InitEnvironment(options);
+  out << "# Casewright environment in " << result.paths.root << "\n";
+  out << "# Record files and their records:\n";
+  PrintSummary(result.files, out);
+  out << "# Use it with:\n";
+  out << "export CASEWRIGHT_REGISTRY=" << ShellQuoted(result.paths.registry_file) << "\n";
+  out << "export CASEWRIGHT_WINDIR=" << ShellQuoted(result.paths.config_folder) << "\n";
+  return kExitOk;
+}
+
+// "6=N", "1-20=N" or several of them joined by commas.
+std::vector<RightChange> ParseRightChanges(RightsSet set, const std::string& option,
+                                           const std::string& text) {
+  std::vector<RightChange> changes;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    const std::string item = text.substr(start, comma - start);
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos || equals + 2 != item.size())
+      throw UsageError(option + " takes N=Y or N=N (or a range FROM-TO=Y), not \"" + item + "\".");
+    const std::string numbers = item.substr(0, equals);
+    const std::size_t dash = numbers.find('-');
+    const int from = ParseNumber<int>(numbers.substr(0, dash), option);
+    const int to =
+        dash == std::string::npos ? from : ParseNumber<int>(numbers.substr(dash + 1), option);
+    if (to < from) throw UsageError(option + ": the range " + numbers + " runs backwards.");
+    for (int number = from; number <= to; ++number)
+      changes.push_back({set, number, item.back()});
+    start = comma + 1;
+  }
+  return changes;
+}
+
+std::string Letters(const auto& rights) {
+  return std::string(rights.begin(), rights.end());
+}
+
+int Rights(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed =
+      Parse(args, 1, {"--reset"}, {"--file", "--function", "--report"}, 1);
+  std::vector<RightChange> changes;
+  const std::pair<const char*, RightsSet> kSets[] = {{"--file", RightsSet::kFile},
+                                                     {"--function", RightsSet::kFunction},
+                                                     {"--report", RightsSet::kReport}};
+  for (const auto& [option, set] : kSets) {
+    for (const std::string& text : parsed.All(option)) {
+      std::vector<RightChange> more = ParseRightChanges(set, option, text);
+      changes.insert(changes.end(), more.begin(), more.end());
+    }
+  }
+  const RightsLetters rights =
+      RewriteRights(parsed.positional[0], parsed.Has("--reset"), changes, context.env);
+  out << "File rights 1-99:     " << Letters(rights.file) << "\n";
+  out << "Function rights 1-26: " << Letters(rights.function) << "\n";
+  out << "Report rights 1-36:   " << Letters(rights.report) << "\n";
+  return kExitOk;
+}
+
+int Stat(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  LoadedRecordManager fallback;
+  PrintRecordFileInfo(InspectRecordFile(BindingOf(context, fallback), parsed.positional[0]), out);
+  return kExitOk;
+}
+
+int Dump(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed = Parse(args, 1, {"--hex"}, {"--key"}, 1);
+  int key = 0;
+  if (auto text = parsed.Last("--key")) key = ParseNumber<int>(*text, "--key");
+  LoadedRecordManager fallback;
+  DumpRecordFile(BindingOf(context, fallback), parsed.positional[0], key, parsed.Has("--hex"), out);
+  return kExitOk;
+}
+
+int TableDefinition(const std::vector<std::string>& args, std::ostream& out) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  const std::optional<std::string_view> resource = FindDefinitionResource(parsed.positional[0]);
+  if (!resource) {
+    std::string names;
+    for (std::string_view name : DefinitionResourceNames())
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    throw UsageError("No table definition " + parsed.positional[0] + "; the program carries " +
+                     names + ".");
+  }
+  out.write(resource->data(), static_cast<std::streamsize>(resource->size()));
+  return kExitOk;
+}
+
+int ProgramFiles(const std::vector<std::string>& args, std::ostream& out,
+                 const CommandContext& context) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  out << "# Program folder files and their records:\n";
+  PrintSummary(WriteProgramFolderFiles(parsed.positional[0], context.binding), out);
+  return kExitOk;
+}
+
+}  // namespace
+
+std::string HelpText() {
+  return "Usage: cwsetup COMMAND ...\n"
+         "Sets up what the Casewright client program needs, and looks inside record files.\n"
+         "\n"
+         "  cwsetup init DIR [--demo] [--clients N] [--seed S] [--workstation ID] [--force]\n"
+         "               [--program-folder DIR] [--sysop FIELD=VALUE]...\n"
+         "      Creates an environment under DIR: data/ (every data file; data/cmdata/ holds\n"
+         "      the case manager's templates), config/registry.reg (the settings),\n"
+         "      config/Cwnv.ini (the workstation ID, \"01\" unless --workstation) and reports/\n"
+         "      (for print files), then prints the environment variables that select it.\n"
+         "      --demo adds a demo office of about 250 clients; --clients N makes it N clients\n"
+         "      (at least " +
+         std::to_string(MinimumDemoClients()) +
+         ") with about 2 matters and 10 transactions each; --seed varies it.\n"
+         "      --force replaces an environment DIR already holds. --program-folder also\n"
+         "      writes the program folder's files there. --sysop changes a system option.\n"
+         "\n"
+         "  cwsetup rights DIR [--reset] [--file N=Y|N]... [--function N=Y|N]... [--report "
+         "N=Y|N]...\n"
+         "      Rewrites the user's security values with their check sums. N may be a range\n"
+         "      (1-20=N) and several may be joined with commas. File rights 53, 54, 57, 61,\n"
+         "      65, 69 and 73 also take H or D where the suite knows them. --reset starts\n"
+         "      from every right instead of the stored ones.\n"
+         "\n"
+         "  cwsetup stat FILE              The layout, keys and record count of a record file.\n"
+         "  cwsetup dump FILE [--key K] [--hex]\n"
+         "                                 Its records in the order of key K (0 unless given).\n"
+         "  cwsetup tabledef NAME          Writes the program's table definition NAME (YCLIENT,\n"
+         "                                 YCASE, EMP, SIMPLECD, PRINT, STCHAR1, SYSOP1) to\n"
+         "                                 standard output, byte for byte.\n"
+         "  cwsetup program-files DIR      Writes Yclient.clo, Print.clo and WSName.LC into DIR\n"
+         "                                 (the build puts them beside the programs).\n"
+         "\n"
+         "Exit codes: 0 done, 1 failed (init then leaves nothing half-made), 2 bad arguments.\n";
+}
+
+int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const CommandContext& context) {
+  try {
+    const std::string command = args.empty() ? "" : args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+      out << HelpText();
+      return kExitOk;
+    }
+    if (command == "init") return Init(args, out, context);
+    if (command == "rights") return Rights(args, out, context);
+    if (command == "stat") return Stat(args, out, context);
+    if (command == "dump") return Dump(args, out, context);
+    if (command == "tabledef") return TableDefinition(args, out);
+    if (command == "program-files") return ProgramFiles(args, out, context);
+    throw UsageError(command.empty() ? "No command given." : "Unknown command " + command + ".");
+  } catch (const UsageError& error) {
+    err << "cwsetup: " << error.what() << "\nTry 'cwsetup --help'.\n";
+    return kExitUsage;
+  } catch (const std::exception& error) {
+    err << "cwsetup: " << error.what() << "\n";
+    return kExitFailure;
+  }
+}
+
+}  // namespace cw::setup
