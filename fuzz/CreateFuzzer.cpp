@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, size_t size) {
   if (Call(RM_OPEN, block, nullptr, path, 0) != RM_STATUS_OK)
     __builtin_trap();  // a file it made itself does not open
   std::string stat(RM_STAT_BUFFER_SIZE, '\0');
-  if (Call(RM_STAT, block, &stat, "", 0) != RM_STATUS_OK ||
-      stat.compare(16, std::string::npos, buffer, 16, stat.size() - 16) != 0)
+  uint16_t statLength = 0;
+  if (Call(RM_STAT, block, &stat, "", 0, &statLength) != RM_STATUS_OK || statLength < 16 ||
+      statLength > buffer.size() ||
+      stat.compare(16, statLength - 16, buffer, 16, statLength - 16) != 0)
     __builtin_trap();  // the key specifications did not come back as given
   if (exercise) {
     size_t recordLength = static_cast<uint8_t>(stat[0]) | (static_cast<uint8_t>(stat[1]) << 8);

@@ -41,12 +41,14 @@ void RemoveRecordFile(const std::string& path) {
 }
 
 int Call(uint16_t operation, uint8_t* positionBlock, std::string* data, const std::string& key,
-         int8_t keyNumber) {
+         int8_t keyNumber, uint16_t* returned) {
   char keyBuffer[RM_KEY_BUFFER_SIZE] = {};
   std::memcpy(keyBuffer, key.data(), std::min(key.size(), sizeof keyBuffer - 1));
   uint16_t length = static_cast<uint16_t>(data ? data->size() : 0);
-  return BTRCALL(operation, positionBlock, data ? data->data() : nullptr, &length, keyBuffer, 255,
-                 keyNumber);
+  int status = BTRCALL(operation, positionBlock, data ? data->data() : nullptr, &length, keyBuffer,
+                       255, keyNumber);
+  if (returned != nullptr) *returned = length;
+  return status;
 }
 
 void ReadEverything(uint8_t* positionBlock, const std::string& probe) {

@@ -15,9 +15,10 @@ bool Exists(const std::string& path);
 void RemoveRecordFile(const std::string& path);
 
 // A record manager call for the default client with a 256-byte key buffer
-// holding `key` (zero-padded).
+// holding `key` (zero-padded). `data` keeps its size; the length the call
+// answers goes to `returned` when given.
 int Call(uint16_t operation, uint8_t* positionBlock, std::string* data, const std::string& key,
-         int8_t keyNumber);
+         int8_t keyNumber, uint16_t* returned = nullptr);
 
 // Reads whatever an open file will give: its statistics, every key's order
 // both ways, key and position look-ups with values from `probe`. A library

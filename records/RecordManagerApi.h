@@ -41,44 +41,63 @@ enum {
   RM_KEY_SPEC_SIZE = 16
 };
 
-/* Operation codes. "Key" is the key buffer, "data" the data buffer and
- * "length" the data length (in: buffer size, out: bytes returned). */
+/* Operation codes. "Key" is the key buffer, "data" the data buffer, "length"
+ * the data length (in: the buffer's size, out: the bytes returned), "key
+ * number" the key an operation orders by. Reads return the record in data and
+ * its key value in key. */
 enum {
-  RM_OPEN = 0,  /* key: zero-terminated path; key number: open mode; fills the position block */
-  RM_CLOSE = 1, /* closes the file and releases the records it locked */
-  RM_INSERT =
-      2, /* data: the whole record (length = record length); becomes current on the key number */
-  RM_UPDATE =
-      3, /* data: the whole record; replaces the current record (80 if changed since read) */
-  RM_DELETE = 4,       /* deletes the current record (80 if changed since read) */
-  RM_GET_EQUAL = 5,    /* key: key value; first record with exactly that value */
-  RM_GET_NEXT = 6,     /* next record in the order of the key the position was established on */
-  RM_GET_PREVIOUS = 7, /* previous record in that order */
-  RM_GET_GREATER = 8,  /* key: key value; first record with a greater value */
-  RM_GET_GREATER_OR_EQUAL = 9, /* key: key value; first record with an equal or greater value */
-  RM_GET_LESS = 10,            /* key: key value; last record with a smaller value */
-  RM_GET_LESS_OR_EQUAL = 11,   /* key: key value; last record with an equal or smaller value */
-  RM_GET_FIRST = 12,           /* first record in key order */
-  RM_GET_LAST = 13,            /* last record in key order */
-  RM_CREATE = 14, /* data: file spec + key specs; key: path; key number -1 (255): fail if it exists,
-                     0: replace */
-  RM_STAT =
-      15, /* data (>= 16 + 16 per segment): file spec with the record count, then the key specs */
-  RM_BEGIN_TRANSACTION = 19, /* starts this client's transaction over every file it then writes */
-  RM_END_TRANSACTION = 20,   /* commits everything since Begin in every file, or nothing */
-  RM_ABORT_TRANSACTION =
-      21,               /* undoes everything since Begin and releases the client's record locks */
-  RM_GET_POSITION = 22, /* data: receives the current record's 4-byte position */
-  RM_GET_DIRECT =
-      23, /* data: 4-byte position in, record out; establishes the position on the key number */
-  RM_UNLOCK = 27, /* key number >= 0: single lock; -1: the multiple lock at the position in data;
-                     -2: all multiple locks */
-  RM_BEGIN_CONCURRENT_TRANSACTION = 1019, /* as Begin: writes hold only the files written */
+  /* Open: key = zero-terminated path, key number = open mode; fills the position block. */
+  RM_OPEN = 0,
+  /* Close: closes the handle and releases the record locks taken through it. */
+  RM_CLOSE = 1,
+  /* Insert: data = the whole record; it becomes the current record on the key number. */
+  RM_INSERT = 2,
+  /* Update: data = the whole record; replaces the current record (80 if changed since read). */
+  RM_UPDATE = 3,
+  /* Delete: deletes the current record (80 if changed since read); the position stays. */
+  RM_DELETE = 4,
+  /* Get Equal: key = a key value; the first record holding exactly that value. */
+  RM_GET_EQUAL = 5,
+  /* Get Next: the next record in the order of the key the position was set on. */
+  RM_GET_NEXT = 6,
+  /* Get Previous: the previous record in that order. */
+  RM_GET_PREVIOUS = 7,
+  /* Get Greater: key = a key value; the first record with a greater value. */
+  RM_GET_GREATER = 8,
+  /* Get Greater or Equal: key = a key value; the first record with an equal or greater value. */
+  RM_GET_GREATER_OR_EQUAL = 9,
+  /* Get Less: key = a key value; the last record with a smaller value. */
+  RM_GET_LESS = 10,
+  /* Get Less or Equal: key = a key value; the last record with an equal or smaller value. */
+  RM_GET_LESS_OR_EQUAL = 11,
+  /* Get First: the first record in key order. */
+  RM_GET_FIRST = 12,
+  /* Get Last: the last record in key order. */
+  RM_GET_LAST = 13,
+  /* Create: data = file spec + key specs, key = path, key number = -1 keep / 0 replace. */
+  RM_CREATE = 14,
+  /* Stat: data (16 + 16 per segment) = file spec with the record count at 6, then key specs. */
+  RM_STAT = 15,
+  /* Begin: starts the client's transaction; every file it writes is held until End/Abort. */
+  RM_BEGIN_TRANSACTION = 19,
+  /* End: commits all the transaction did, in every file, or nothing; releases its locks. */
+  RM_END_TRANSACTION = 20,
+  /* Abort: undoes all the transaction did and releases the client's record locks. */
+  RM_ABORT_TRANSACTION = 21,
+  /* Get Position: data receives the current record's 4-byte position. */
+  RM_GET_POSITION = 22,
+  /* Get Direct: data = a 4-byte position; reads that record, setting the position on key no. */
+  RM_GET_DIRECT = 23,
+  /* Unlock: key number >= 0 the single lock, -1 the multiple lock at data, -2 all multiple. */
+  RM_UNLOCK = 27,
+  /* Begin Concurrent: the same as Begin (transactions hold only the files they write). */
+  RM_BEGIN_CONCURRENT_TRANSACTION = 1019,
 
-  /* Added to a Get operation (5 to 13, 23) to lock the record it returns
-   * without waiting: a single lock replaces the handle's previous single lock;
-   * multiple locks accumulate. Held until the client updates or deletes the
-   * record, unlocks it, closes the file, ends its transaction or stops. */
+  /* Added to a Get (5 to 13, 23): lock the record read, answering 84 at once
+   * when another client holds it. A single lock replaces the handle's previous
+   * single lock; multiple locks add up. A lock lasts until its client updates
+   * or deletes the record, unlocks it, closes the file, ends its transaction
+   * or stops, and vanishes with its process. */
   RM_LOCK_SINGLE_NO_WAIT = 200,
   RM_LOCK_MULTIPLE_NO_WAIT = 400
 };

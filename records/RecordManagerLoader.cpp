@@ -26,8 +26,7 @@ std::string RecordManagerLoader::DefaultLibraryPath() {
     return configured;
   std::string program(4096, '\0');
   ssize_t length = ::readlink("/proc/self/exe", program.data(), program.size());
-  if (length <= 0)
-    return kLibraryName;
+  if (length <= 0) return kLibraryName;
   program.resize(static_cast<size_t>(length));
   return program.substr(0, program.find_last_of('/') + 1) + kLibraryName;
 }
@@ -36,8 +35,7 @@ RecordManagerLoader::RecordManagerLoader(std::string libraryPath)
     : libraryPath_(std::move(libraryPath)) {}
 
 RecordManagerLoader::~RecordManagerLoader() {
-  if (library_ == nullptr)
-    return;
+  if (library_ == nullptr) return;
   for (OpenFile& file : open_) {
     uint16_t length = 0;
     uint8_t key[RM_KEY_BUFFER_SIZE] = {};
@@ -51,6 +49,7 @@ RecordManagerLoader::~RecordManagerLoader() {
 }
 
 int RecordManagerLoader::Load() {
+  if (loaded_.load(std::memory_order_acquire)) return RM_STATUS_OK;
   std::lock_guard<std::mutex> lock(mutex_);
   return LoadLocked();
 }
@@ -65,8 +64,7 @@ std::string RecordManagerLoader::LoadError() {
 }
 
 int RecordManagerLoader::LoadLocked() {
-  if (attempted_)
-    return library_ != nullptr ? RM_STATUS_OK : RM_STATUS_INACTIVE;
+  if (attempted_) return library_ != nullptr ? RM_STATUS_OK : RM_STATUS_INACTIVE;
   attempted_ = true;
   void* library = ::dlopen(libraryPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (library == nullptr) {
@@ -94,14 +92,14 @@ int RecordManagerLoader::LoadLocked() {
   callId_ = callId;
   stop_ = stop;
   statusText_ = statusText;
+  loaded_.store(true, std::memory_order_release);
   return RM_STATUS_OK;
 }
 
 int RecordManagerLoader::Call(uint16_t operation, void* positionBlock, void* data,
                               uint16_t* dataLength, void* key, uint8_t keyLength, int8_t keyNumber,
                               const RecordClientId* client) {
-  if (Load() != RM_STATUS_OK)
-    return RM_STATUS_INACTIVE;
+  if (Load() != RM_STATUS_OK) return RM_STATUS_INACTIVE;
   // Close clears the block, so what it held is kept to find the file it closed.
   PositionBlock before{};
   if (operation == RM_CLOSE && positionBlock != nullptr)
@@ -113,8 +111,7 @@ int RecordManagerLoader::Call(uint16_t operation, void* positionBlock, void* dat
   if (status == RM_STATUS_OK && positionBlock != nullptr &&
       (operation == RM_OPEN || operation == RM_CLOSE)) {
     OpenFile file;
-    if (client)
-      file.client = *client;
+    if (client) file.client = *client;
     if (operation == RM_OPEN)
       std::memcpy(file.block.data(), positionBlock, file.block.size());
     else
@@ -133,13 +130,11 @@ void RecordManagerLoader::Remember(bool opened, const OpenFile& file) {
   auto closed = std::find_if(open_.begin(), open_.end(), [&](const OpenFile& candidate) {
     return candidate.client == file.client && candidate.block == file.block;
   });
-  if (closed != open_.end())
-    open_.erase(closed);
+  if (closed != open_.end()) open_.erase(closed);
 }
 
 std::string RecordManagerLoader::StatusText(int status) {
-  if (Load() != RM_STATUS_OK)
-    return kNotLoadedText;
+  if (Load() != RM_STATUS_OK) return kNotLoadedText;
   return statusText_(static_cast<int16_t>(status));
 }
 

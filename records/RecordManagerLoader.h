@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,8 @@ class RecordManagerLoader {
   void Remember(bool opened, const OpenFile& file);
 
   std::mutex mutex_;
+  // Set once the library is loaded; lets every later call skip the mutex.
+  std::atomic<bool> loaded_{false};
   std::string libraryPath_;
   bool attempted_ = false;
   std::string error_;

@@ -99,6 +99,7 @@ Engine& Engine::Instance() {
 
 int Engine::Call(const ClientKey& client, const Request& request) {
   std::lock_guard<std::mutex> lock(mutex_);
+  StartBusyBudget();
   try {
     return Dispatch(client, request);
   } catch (...) {
@@ -304,6 +305,7 @@ int Engine::Stat(Handle* handle, const Request& request) {
 
 int Engine::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
+  StartBusyBudget();
   while (!transactions_.empty())
     End(transactions_.begin()->first, false);
   for (Handle* handle : handles_.All())

@@ -73,26 +73,24 @@ int ParseSegment(const uint8_t* spec, uint16_t recordLength, Segment* segment, u
   return RM_STATUS_OK;
 }
 
-void AppendSortable(const Segment& segment, const uint8_t* bytes, std::string* out) {
+// Writes the segment's sortable bytes (segment.length of them) at `out`.
+void WriteSortable(const Segment& segment, const uint8_t* bytes, char* out) {
   switch (segment.type) {
     case SegmentType::kString:
       if (segment.caseInsensitive) {
         for (uint16_t i = 0; i < segment.length; ++i)
-          out->push_back(static_cast<char>(kFold[bytes[i]]));
+          out[i] = static_cast<char>(kFold[bytes[i]]);
       } else {
-        out->append(reinterpret_cast<const char*>(bytes), segment.length);
+        std::memcpy(out, bytes, segment.length);
       }
       return;
     case SegmentType::kSigned:
     case SegmentType::kAutoIncrement:
-    case SegmentType::kUnsigned: {
-      size_t start = out->size();
-      for (uint16_t i = segment.length; i > 0; --i)
-        out->push_back(static_cast<char>(bytes[i - 1]));
-      if (segment.type != SegmentType::kUnsigned)
-        (*out)[start] = static_cast<char>((*out)[start] ^ 0x80);
+    case SegmentType::kUnsigned:
+      for (uint16_t i = 0; i < segment.length; ++i)
+        out[i] = static_cast<char>(bytes[segment.length - 1 - i]);
+      if (segment.type != SegmentType::kUnsigned) out[0] = static_cast<char>(out[0] ^ 0x80);
       return;
-    }
   }
 }
 
@@ -164,17 +162,22 @@ void ExtractKeyValue(const KeyDefinition& key, const uint8_t* record, uint8_t* o
 }
 
 void SortableKey(const KeyDefinition& key, const uint8_t* keyValue, std::string* out) {
-  out->clear();
+  out->resize(key.length);
+  char* at = out->data();
   for (const Segment& segment : key.segments) {
-    AppendSortable(segment, keyValue, out);
+    WriteSortable(segment, keyValue, at);
     keyValue += segment.length;
+    at += segment.length;
   }
 }
 
 void SortableKeyOfRecord(const KeyDefinition& key, const uint8_t* record, std::string* out) {
-  out->clear();
-  for (const Segment& segment : key.segments)
-    AppendSortable(segment, record + segment.offset, out);
+  out->resize(key.length);
+  char* at = out->data();
+  for (const Segment& segment : key.segments) {
+    WriteSortable(segment, record + segment.offset, at);
+    at += segment.length;
+  }
 }
 
 int64_t AutoIncrementValue(const KeyDefinition& key, const uint8_t* record) {

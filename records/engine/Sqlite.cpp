@@ -8,6 +8,9 @@
 namespace cw::recmgr {
 namespace {
 
+// When the current call's waiting for locks ends (StartBusyBudget).
+std::chrono::steady_clock::time_point busyDeadline;
+
 int OpenWithFlags(const std::string& path, int flags, sqlite3** db) {
   *db = nullptr;
   int rc = sqlite3_open_v2(SqliteFileName(path).c_str(), db,
@@ -20,6 +23,10 @@ int OpenWithFlags(const std::string& path, int flags, sqlite3** db) {
 }
 
 }  // namespace
+
+void StartBusyBudget() {
+  busyDeadline = std::chrono::steady_clock::now() + kBusyWait;
+}
 
 int StatusFromSqlite(int resultCode) {
   switch (resultCode & 0xFF) {
@@ -79,7 +86,7 @@ int Connection::Configure() {
   sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
-  sqlite3_busy_handler(db_, &Connection::OnBusy, &busy_);
+  sqlite3_busy_handler(db_, &Connection::OnBusy, nullptr);
   int rc = Exec(
       "PRAGMA synchronous=FULL; PRAGMA cache_spill=OFF; PRAGMA cell_size_check=ON; "
       "PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
@@ -93,20 +100,17 @@ int Connection::Exec(const std::string& sql) {
 int Connection::ExecWithoutWaiting(const std::string& sql) {
   sqlite3_busy_handler(db_, nullptr, nullptr);
   int rc = Exec(sql);
-  sqlite3_busy_handler(db_, &Connection::OnBusy, &busy_);
+  sqlite3_busy_handler(db_, &Connection::OnBusy, nullptr);
   return rc;
 }
 
-int Connection::OnBusy(void* state, int attempt) {
-  auto* busy = static_cast<BusyState*>(state);
+int Connection::OnBusy(void* /*unused*/, int attempt) {
   auto now = std::chrono::steady_clock::now();
-  if (attempt == 0) busy->started = now;
-  auto waited = now - busy->started;
-  if (waited >= kBusyWait) return 0;
+  if (now >= busyDeadline) return 0;
   // Short naps first: a commit in progress usually ends within a millisecond.
   auto nap = std::chrono::microseconds(250 << std::min(attempt, 5));
   std::this_thread::sleep_for(
-      std::min<std::chrono::steady_clock::duration>(nap, kBusyWait - waited));
+      std::min<std::chrono::steady_clock::duration>(nap, busyDeadline - now));
   return 1;
 }
 

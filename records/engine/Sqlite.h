@@ -8,8 +8,14 @@
 
 namespace cw::recmgr {
 
-// The longest the library waits for another client's commit to finish.
+// The longest one call of the library waits, all waits together, for locks
+// another client holds briefly (a commit in progress).
 inline constexpr std::chrono::milliseconds kBusyWait{250};
+
+// Starts the wait budget of a call: from now on, waits for locks end at most
+// kBusyWait from now. REQUIRES: called by the engine, with its lock held, at
+// the start of every call.
+void StartBusyBudget();
 
 // The status a failed SQLite call answers to the caller: 85 for a lock held
 // elsewhere, 5 for a duplicate key, 18 for a full disk, 46 for a read-only
@@ -19,7 +25,7 @@ int StatusFromSqlite(int resultCode);
 // One SQLite connection with the settings every record file needs: full
 // synchronous writes, rollback journal left as it is, no cache spill (so other
 // clients keep reading while a transaction grows), defensive schema handling and
-// a busy wait bounded by kBusyWait.
+// waits for locks within the call's budget (StartBusyBudget).
 //
 // Owns the sqlite3 handle; closing it finalizes nothing, so the owner finalizes
 // its statements first (a Statement does so when destroyed).
@@ -44,15 +50,11 @@ class Connection {
   bool InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
  private:
-  struct BusyState {
-    std::chrono::steady_clock::time_point started;
-  };
   explicit Connection(sqlite3* db);
-  static int OnBusy(void* state, int attempt);
+  static int OnBusy(void* unused, int attempt);
   int Configure();
 
   sqlite3* db_;
-  BusyState busy_;
 };
 
 // A prepared statement, reset after every use so that no read transaction
