@@ -103,6 +103,13 @@ std::vector<DemoClient> ShowcaseClients() {
   idris.unassigned = "C";  // inactive, with the task code
   clients.push_back(idris);
 
+  // A name in lower case first, and no matters: one that can be deleted.
+  DemoClient cruz = Person("CRU0001", "Maria", "de la Cruz", "SLR");
+  Address(cruz, "2210 Washington Blvd", "", "Oak Park", "IL 60302", "(708) 555-0124");
+  cruz.office = "02";
+  cruz.rate_code = "A1";
+  clients.push_back(cruz);
+
   return clients;
 }
 

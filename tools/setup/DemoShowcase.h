@@ -14,7 +14,8 @@ namespace cw::setup {
 //   client with a first name only, a company with every billing code and sales
 //   tax, an inactive client with an open and a closed matter, a client whose
 //   coordinating attorney has left the firm, an inactive client with a billing
-//   code; two of them with additional coordinating attorneys;
+//   code, a name that starts in lower case and has no matters; two of them
+//   with additional coordinating attorneys;
 // - delinquent notes for clients and matters (one with a blank text and one
 //   without a kind, which the program clears away, and one of another kind);
 // - five deleted clients with their deleted matters.

@@ -217,8 +217,14 @@ TEST_F(SetupEnvironmentTest, EveryKeyOrdersItsFileAndDuplicatesKeepTheirInsertio
     }
   }
 
-  // The name order ignores case: "Smith" and "smith" are neighbours, not an
-  // alphabet apart.
+  // The name order ignores case: "de la Cruz" stands among the D's, not after
+  // every name that starts in upper case; "NW" and "nw" are neighbours.
+  const std::vector<std::string> by_name = Records(paths.data_folder + "/yclient.lf", 3);
+  const auto cruz = std::find_if(by_name.begin(), by_name.end(), [](const std::string& client) {
+    return Trimmed(Field(client, 48, 40)) == "de la Cruz";
+  });
+  ASSERT_NE(by_name.end(), cruz);
+  EXPECT_NE(by_name.end(), cruz + 1);
   std::vector<std::string> offices;
   for (const std::string& code : Records(paths.data_folder + "/ytable.lf", 5)) {
     if (Field(code, 5, 1) == "O") offices.push_back(Trimmed(Field(code, 7, 4)));

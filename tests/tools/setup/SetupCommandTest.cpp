@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/SecurityRights.h"
+#include "app/SettingsStore.h"
+#include "platform/Registry.h"
+#include "records/DefinitionResources.h"
+#include "records/LoadedRecordManager.h"
+#include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TempFolder.h"
+#include "tests/tools/setup/SetupTesting.h"
+#include "tools/setup/DemoData.h"
+#include "tools/setup/SetupCommand.h"
+
+namespace cw::setup {
+namespace {
+
+class SetupCommandTest : public ::testing::Test {
+ protected:
+  SetupCommandTest() : binding_(cw::testing::TestLibrary()) { context_.binding = &binding_; }
+
+  int Run(std::vector<std::string> args) {
+    out_.str("");
+    err_.str("");
+    return RunSetupCommand(args, out_, err_, context_);
+  }
+
+  // Initialises a small demo office at `name` and returns its root.
+  std::string Office(const std::string& name = "office") {
+    const std::string root = folder_.File(name);
+    EXPECT_EQ(kExitOk, Run({"init", root, "--clients", std::to_string(MinimumDemoClients())}))
+        << err_.str();
+    return root;
+  }
+
+  UserRights LoadedRights(const std::string& root) {
+    cw::testing::ScriptedMessageBox no_box;
+    Registry registry(Env::Default(), root + "/config/registry.reg");
+    SettingsStore store(registry);
+    UserRights rights;
+    EXPECT_TRUE(LoadUserRights([&](const std::string& name) { return store.ReadHostValue(name); },
+                               &rights));
+    return rights;
+  }
+
+  cw::testing::TempFolder folder_;
+  LoadedRecordManager binding_;
+  CommandContext context_;
+  std::ostringstream out_;
+  std::ostringstream err_;
+};
+
+TEST_F(SetupCommandTest, BadArgumentsAreRefusedBeforeAnythingIsMade) {
+  const std::string root = folder_.File("office");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "No command given."},
+      {{"create", root}, "Unknown command create."},
+      {{"init"}, "An argument is missing."},
+      {{"init", root, "other"}, "Too many arguments."},
+      {{"init", root, "--colour"}, "Unknown option --colour."},
+      {{"init", root, "--clients"}, "--clients needs a value."},
+      {{"init", root, "--clients", "ten"}, "--clients must be a whole number, not \"ten\"."},
+      {{"init", root, "--clients", "3"}, "The demo data needs at least"},
+      {{"init", root, "--seed=-1"}, "--seed must be a whole number"},
+      {{"init", root, "--workstation", "123"}, "The workstation ID must be two letters or digits"},
+      {{"init", root, "--sysop", "CaseID"}, "--sysop takes FIELD=VALUE"},
+      {{"init", root, "--demo=yes"}, "Unknown option --demo=yes."},
+      {{"rights", root, "--file", "6"}, "--file takes N=Y or N=N"},
+      {{"rights", root, "--file", "6=YES"}, "--file takes N=Y or N=N"},
+      {{"rights", root, "--file", "20-10=N"}, "the range 20-10 runs backwards"},
+      {{"rights", root, "--function", "6=Y"}, "Function right 6 cannot be granted."},
+      {{"rights", root, "--report", "0=N"}, "Report right 0 does not exist"},
+      {{"dump", root + "/x", "--key", "one"}, "--key must be a whole number"},
+      {{"tabledef", "CLIENTS"}, "No table definition CLIENTS; the program carries YCLIENT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    EXPECT_EQ(kExitUsage, Run(c.args));
+    EXPECT_NE(std::string::npos, err_.str().find(c.message)) << err_.str();
+    EXPECT_NE(std::string::npos, err_.str().find("Try 'cwsetup --help'."));
+    EXPECT_FALSE(std::filesystem::exists(root));
+  }
+}
+
+TEST_F(SetupCommandTest, InitPrintsTheEnvironmentToUse) {
+  const std::string root = folder_.File("it's here");
+  ASSERT_EQ(kExitOk, Run({"init", root, "--demo", "--workstation", "07"})) << err_.str();
+  const std::string out = out_.str();
+  EXPECT_NE(std::string::npos, out.find("export CASEWRIGHT_REGISTRY='" +
+                                        folder_.File("it'\\''s here") + "/config/registry.reg'\n"))
+      << out;
+  EXPECT_NE(std::string::npos,
+            out.find("export CASEWRIGHT_WINDIR='" + folder_.File("it'\\''s here") + "/config'\n"));
+  EXPECT_NE(std::string::npos, out.find("/data/Print07.LC"));
+  // Every other line is a comment, so the output can be given to the shell as it is.
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    EXPECT_TRUE(line.rfind("# ", 0) == 0 || line.rfind("export ", 0) == 0) << line;
+
+  EXPECT_EQ(kExitUsage, Run({"init", root}));
+  EXPECT_NE(std::string::npos, err_.str().find("already holds an environment; --force"));
+  EXPECT_EQ(kExitOk, Run({"init", root, "--force"}));
+}
+
+TEST_F(SetupCommandTest, RightsAreRewrittenForTheLoaderToDecode) {
+  const std::string root = Office();
+  ASSERT_EQ(kExitOk, Run({"rights", root, "--file", "1-20=N,53=D", "--function", "5=N", "--report",
+                          "10=N", "--file", "99=N"}))
+      << err_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("File rights 1-99:     " + std::string(20, 'N')));
+  UserRights rights = LoadedRights(root);
+  for (int right = 1; right <= 20; ++right)
+    EXPECT_FALSE(rights.FileAllows(right)) << right;
+  EXPECT_TRUE(rights.FileAllows(21));
+  EXPECT_EQ("D", rights.file[52]);
+  EXPECT_EQ("N", rights.file[98]);
+  EXPECT_FALSE(rights.FunctionAllows(5));
+  EXPECT_FALSE(rights.ReportAllows(10));
+  EXPECT_TRUE(rights.ReportAllows(11));
+
+  ASSERT_EQ(kExitOk, Run({"rights", root, "--reset"}));
+  rights = LoadedRights(root);
+  EXPECT_TRUE(rights.FileAllows(1));
+  EXPECT_TRUE(rights.ReportAllows(10));
+
+  EXPECT_EQ(kExitFailure, Run({"rights", folder_.File("none")}));
+  EXPECT_NE(std::string::npos, err_.str().find("registry.reg does not exist"));
+}
+
+TEST_F(SetupCommandTest, StatAndDumpShowTheFileAsStored) {
+  const std::string data = Office() + "/data";
+  ASSERT_EQ(kExitOk, Run({"stat", data + "/yclient.lf"})) << err_.str();
+  EXPECT_EQ(
+      "Record length: 393   Page size: 4096   Records: " + std::to_string(MinimumDemoClients()) +
+          "\n"
+          "Key 0: unique; 1-4 (4) autoincrement\n"
+          "Key 1: unique, modifiable; 5-11 (7) string\n"
+          "Key 2: duplicates, modifiable; 12-17 (6) string + 5-11 (7) string\n"
+          "Key 3: duplicates, modifiable; 48-87 (40) string, ignoring case + 18-47 (30) string, "
+          "ignoring case\n",
+      out_.str());
+
+  ASSERT_EQ(kExitOk, Run({"dump", data + "/cmdata/MASTER.DSC", "--key", "1"})) << err_.str();
+  EXPECT_EQ(
+      "2|Client Status Report            2\n"
+      "1|Engagement Letter               1\n"
+      "3|Matter Closing Letter           3\n",
+      out_.str());
+
+  ASSERT_EQ(kExitOk, Run({"dump", data + "/Sysop.lc", "--hex"}));
+  EXPECT_EQ(0u, out_.str().find("    1: 01 00 00 00 31 32 33"));
+
+  // Bytes that are not text are shown escaped, Windows-1252 letters as UTF-8.
+  ASSERT_EQ(kExitOk, Run({"dump", data + "/yclient.lf", "--key", "1"}));
+  EXPECT_NE(std::string::npos, out_.str().find("J\xC3\xBCrgen"));
+  EXPECT_NE(std::string::npos, out_.str().find("\\x00\\x00\\x0F\n"));
+
+  EXPECT_EQ(kExitFailure, Run({"dump", data + "/yclient.lf", "--key", "4"}));
+  EXPECT_NE(std::string::npos, err_.str().find("has no key 4 (keys 0 to 3)"));
+  EXPECT_EQ(kExitFailure, Run({"stat", data + "/missing.lf"}));
+  EXPECT_NE(std::string::npos, err_.str().find("Cannot open " + data + "/missing.lf: status 12"));
+}
+
+TEST_F(SetupCommandTest, TableDefinitionsAreWrittenByteForByte) {
+  for (std::string_view name : DefinitionResourceNames()) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(kExitOk, Run({"tabledef", std::string(name)}));
+    EXPECT_EQ(*FindDefinitionResource(name), out_.str());
+  }
+  ASSERT_EQ(kExitOk, Run({"tabledef", "print"}));
+  EXPECT_EQ(387u, out_.str().size());
+}
+
+TEST_F(SetupCommandTest, HelpNamesEveryCommand) {
+  ASSERT_EQ(kExitOk, Run({"--help"}));
+  for (const char* command : {"init", "rights", "stat", "dump", "tabledef", "program-files"})
+    EXPECT_NE(std::string::npos, out_.str().find("cwsetup " + std::string(command))) << command;
+}
+
+}  // namespace
+}  // namespace cw::setup
