@@ -77,8 +77,9 @@ RecordFileSpec FeesSpec(std::string name) {
                Segment(5, 73, 8, kDuplicates)});
 }
 
-}  // namespace
-
+// The client layout: 1 client code, unique; 2 the first six letters of the last
+// name and the code; 3 last and first name ignoring case. For yclient.lf,
+// clntsave.lf and the template Yclient.clo.
 RecordFileSpec ClientFileSpec(std::string name, FileFolder folder) {
   // code (5, 7), first six of the last name (12, 6), first name (18, 30), last name (48, 40)
   return Spec(std::move(name), folder, kClientLength,
@@ -87,21 +88,28 @@ RecordFileSpec ClientFileSpec(std::string name, FileFolder folder) {
                Segment(3, 18, 30, kDuplicates, kIgnoringCase)});
 }
 
+// The matter layout: 1 client code and case suffix, unique in the matter file,
+// duplicates allowed among deleted matters.
 RecordFileSpec MatterFileSpec(std::string name, bool unique) {
   const bool duplicates = !unique;
   return Spec(std::move(name), FileFolder::kData, kMatterLength,
               {Segment(1, 5, 7, duplicates), Segment(1, 12, 7, duplicates)});
 }
 
+// The print defaults layout: 1 report number. For each workstation's table and
+// the template Print.clo.
 RecordFileSpec PrintDefaultsSpec(std::string name, FileFolder folder) {
   return Spec(std::move(name), folder, kPrintDefaultsLength, {Segment(1, 5, 2, kUnique)});
 }
 
+// The delinquent notes layout: 1 client and matter. For NOTE.LF and NOTE.CLO.
 RecordFileSpec NotesSpec(std::string name) {
   return Spec(std::move(name), FileFolder::kData, note::kLength,
               {Segment(1, note::kClient.position, note::kClient.length + note::kMatter.length,
                        kDuplicates)});
 }
+
+}  // namespace
 
 std::string PrintDefaultsFileName(const std::string& workstation_id) {
   return "Print" + workstation_id + ".LC";

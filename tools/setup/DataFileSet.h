@@ -27,20 +27,6 @@ struct RecordFileSpec {
   std::vector<KeySegment> keys;
 };
 
-// The client layout (393 bytes): 1 client code, unique; 2 the first six letters
-// of the last name and the code, duplicates; 3 last and first name ignoring
-// case, duplicates. For yclient.lf, clntsave.lf and the template Yclient.clo.
-RecordFileSpec ClientFileSpec(std::string name, FileFolder folder);
-// The matter layout (439 bytes): 1 client code and case suffix, unique in the
-// matter file, duplicates allowed in the deleted-matters file.
-RecordFileSpec MatterFileSpec(std::string name, bool unique);
-// The print defaults layout (97 bytes): 1 report number, unique. For the
-// workstation's "Print" + ID + ".LC" and the template Print.clo.
-RecordFileSpec PrintDefaultsSpec(std::string name, FileFolder folder);
-// The delinquent notes layout (97 bytes): 1 client and matter code, duplicates.
-// For NOTE.LF and its template NOTE.CLO.
-RecordFileSpec NotesSpec(std::string name);
-
 // The print defaults file of a workstation: "Print" + ID + ".LC".
 std::string PrintDefaultsFileName(const std::string& workstation_id);
 

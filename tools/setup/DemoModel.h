@@ -110,11 +110,10 @@ class MatterWriter {
   // (ycase.lf, or CaseSave.LF for deleted matters).
   void Write(const DemoClient& client, const DemoMatter& matter, const std::vector<DemoFee>& fees,
              const std::string& matter_file);
-  // Writes one transaction without touching any matter (receptor transactions
-  // whose matter is written elsewhere).
-  void WriteFee(const DemoFee& fee);
 
  private:
+  void WriteFee(const DemoFee& fee);
+
   RecordSink& sink_;
   StructureRecord fee_;
 };

@@ -176,13 +176,6 @@ constexpr std::string_view kMatterDescriptions[] = {
     "Guardianship",
 };
 
-constexpr std::string_view kNoteTexts[] = {
-    "Client promised payment by the end of the month.",
-    "Invoice disputed; call the accounts payable department.",
-    "Payment plan agreed: 250.00 a month.",
-    "Second reminder sent; no answer yet.",
-};
-
 }  // namespace
 
 std::span<const std::string_view> DemoFirstNames() {
@@ -205,9 +198,6 @@ std::span<const DemoPlace> DemoPlaces() {
 }
 std::span<const std::string_view> DemoMatterDescriptions() {
   return kMatterDescriptions;
-}
-std::span<const std::string_view> DemoNoteTexts() {
-  return kNoteTexts;
 }
 
 }  // namespace cw::setup

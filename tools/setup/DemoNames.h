@@ -26,6 +26,5 @@ std::span<const std::string_view> DemoStreets();
 std::span<const DemoPlace> DemoPlaces();
 // Matter descriptions; "%s" stands for another party's last name.
 std::span<const std::string_view> DemoMatterDescriptions();
-std::span<const std::string_view> DemoNoteTexts();
 
 }  // namespace cw::setup

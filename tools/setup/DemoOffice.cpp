@@ -22,6 +22,16 @@ constexpr year_month_day Date(int y, unsigned m, unsigned d) {
   return year_month_day{year{y}, month{m}, day{d}};
 }
 
+struct DemoEmployee {
+  std::string_view code;
+  std::string_view first_name;
+  std::string_view last_name;
+  std::string_view department;
+  std::string_view employee_class;  // PT partner, AS associate, PL paralegal, CL clerk
+  std::chrono::year_month_day hired;
+  bool active;  // those who left have "N" in their Unassigned field
+};
+
 constexpr DemoEmployee kEmployees[] = {
     {"AKB", "Anna", "Berg", "LT", "PT", Date(1998, 9, 1), true},
     {"DMW", "David", "Whitfield", "CO", "PT", Date(2001, 3, 15), true},
@@ -84,6 +94,7 @@ constexpr std::string_view kStatementCodes[] = {"01", "02", "03"};
 constexpr std::string_view kBillingFormats[] = {"STD", "DET", "TEN"};
 constexpr std::string_view kRateCodes[] = {"A1", "B1", "C1"};
 constexpr std::string_view kGroupCodes[] = {"01", "02", "03"};
+constexpr std::string_view kInactiveOnlyRateCode = "Z9";
 
 struct ClassRate {
   std::string_view employee_class;
@@ -201,6 +212,13 @@ void WriteBillingFormats(RecordSink& sink) {
   }
 }
 
+const DemoEmployee& FindDemoEmployee(std::string_view code) {
+  for (const DemoEmployee& employee : kEmployees) {
+    if (employee.code == code) return employee;
+  }
+  throw std::invalid_argument("no demo employee " + std::string(code));
+}
+
 // Calls `visit` with each rate code and rate of `employee`: the rates of its
 // class, of which those who left keep only the standard one, and for those who
 // left the code only they carry.
@@ -249,17 +267,6 @@ void WriteTemplates(RecordSink& sink) {
 }
 
 }  // namespace
-
-std::span<const DemoEmployee> DemoEmployees() {
-  return kEmployees;
-}
-
-const DemoEmployee& FindDemoEmployee(std::string_view code) {
-  for (const DemoEmployee& employee : kEmployees) {
-    if (employee.code == code) return employee;
-  }
-  throw std::invalid_argument("no demo employee " + std::string(code));
-}
 
 std::span<const std::string_view> DemoAttorneys() {
   return kAttorneys;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -9,24 +8,12 @@
 
 namespace cw::setup {
 
-// The demo law office itself: its employees, code lists, billing formats, rates
-// and document templates, the same for every seed and every number of clients.
+// The demo law office itself: its employees (a dozen: two have left, one has no
+// first name), code lists, billing formats, rates and document templates, the
+// same for every seed and every number of clients.
 //
 // Thread safety: constant data; WriteDemoOffice as its sink.
 
-struct DemoEmployee {
-  std::string_view code;
-  std::string_view first_name;  // one employee has none
-  std::string_view last_name;
-  std::string_view department;
-  std::string_view employee_class;  // PT partner, AS associate, PL paralegal, CL clerk
-  std::chrono::year_month_day hired;
-  bool active;  // two are not: "N" in their Unassigned field
-};
-
-std::span<const DemoEmployee> DemoEmployees();
-// The employee with `code`. REQUIRES: one of DemoEmployees(); std::invalid_argument otherwise.
-const DemoEmployee& FindDemoEmployee(std::string_view code);
 // Active partners and associates: the coordinating and responsible attorneys.
 std::span<const std::string_view> DemoAttorneys();
 // Active staff who record time besides the attorneys.
@@ -42,10 +29,9 @@ std::span<const std::string_view> DemoStatementCodes();
 // Billing formats "STD", "DET" and "TEN"; "TEN" bills in tenths of an hour.
 std::span<const std::string_view> DemoBillingFormats();
 inline constexpr std::string_view kTenthHourFormat = "TEN";
-// Billing rate codes with rates for the active staff. "Z9" is carried only by
-// the two inactive employees.
+// Billing rate codes with rates for the active staff. A fourth code, "Z9", is
+// carried only by the two employees who have left.
 std::span<const std::string_view> DemoRateCodes();
-inline constexpr std::string_view kInactiveOnlyRateCode = "Z9";
 // Transaction group codes with group rates.
 std::span<const std::string_view> DemoGroupCodes();
 

@@ -5,6 +5,7 @@
 
 #include "records/FieldCodecs.h"
 #include "tools/setup/DataFileSet.h"
+#include "tools/setup/DemoOffice.h"
 #include "tools/setup/RawLayouts.h"
 
 namespace cw::setup {
@@ -154,8 +155,8 @@ std::vector<ShowcaseMatter> ShowcaseMatters() {
   for (ShowcaseMatter& entry : matters) {
     const std::string client = entry.client;
     DemoMatter& matter = entry.matter;
-    if (client == "DUMMY1" && matter.number == 2) matter.alt_format = "TEN";
-    if (client == "DUMMY2" && matter.number == 1) matter.alt_format = "TEN";
+    if (client == "DUMMY1" && matter.number == 2) matter.alt_format = kTenthHourFormat;
+    if (client == "DUMMY2" && matter.number == 1) matter.alt_format = kTenthHourFormat;
     if (client == "ACM0001") matter.alt_format = "DET";
     if (client == "INA0001" && matter.number == 2) {
       matter.status1 = "X";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/TextUtil.h"
 
@@ -147,7 +146,8 @@ std::vector<std::pair<std::string, std::string>> EncodeSecurityValues(const Righ
                                                                       long long base) {
   long long file[6] = {};
   for (int set = 0; set < 5; ++set) {
-    const int count = set < 4 ? kFileRightsPerValue : RightsLetters::kFileRights - 4 * 20;
+    const int count =
+        set < 4 ? kFileRightsPerValue : RightsLetters::kFileRights - 4 * kFileRightsPerValue;
     file[set] = Bits(rights.file, set * kFileRightsPerValue, count);
   }
   for (std::size_t i = 0; i < rights.file.size(); ++i) {
