@@ -36,7 +36,8 @@ std::span<const std::string_view> DemoRateCodes();
 std::span<const std::string_view> DemoGroupCodes();
 
 // The hourly rate in cents of `employee` for `rate_code`, as Yemrt.lf holds it;
-// 0 when the employee has no rate for it.
+// 0 when the employee has no rate for it. REQUIRES: an employee of the demo
+// office; std::invalid_argument otherwise.
 std::int64_t DemoHourlyRate(std::string_view employee, std::string_view rate_code);
 
 // Writes the office to `sink`: yempl.lf, ytable.lf, tsc.lc, Yemrt.lf, ygrate.lf

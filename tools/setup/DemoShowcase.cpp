@@ -423,16 +423,18 @@ void WriteDeletedClients(MatterWriter& matters, RecordSink& sink) {
   DemoClient lau = Person("LAU0001", "Wendy", "Lau", "TJO");
   Address(lau, "95 Hillside Court", "", "Skokie", "IL 60076", "(847) 555-0191");
 
+  // In client code order, as the deleted files are kept: a reader that walks
+  // them from the first record may stop at the first code past the one it wants.
   const Deleted kDeleted[] = {
-      {hale, {Matter(1, "Traffic citation", "AKB", "", "A1", Date(2015, 3, 2))}},
       {brightway,
        {Matter(1, "Incorporation", "DMW", "", "A1", Date(2014, 6, 9)),
         Matter(2, "Lease of warehouse", "DMW", "", "A1", Date(2016, 1, 18))}},
-      {petrova, {Matter(1, "Will and testament", "PQN", "", "A1", Date(2017, 10, 23))}},
-      {ortiz, {Matter(1, "Small claims", "SLR", "", "B1", Date(2018, 2, 5))}},
+      {hale, {Matter(1, "Traffic citation", "AKB", "", "A1", Date(2015, 3, 2))}},
       {lau,
        {Matter(1, "Condominium purchase", "TJO", "", "A1", Date(2016, 8, 29)),
         Matter(2, "Condominium association dispute", "TJO", "", "A1", Date(2017, 4, 3))}},
+      {ortiz, {Matter(1, "Small claims", "SLR", "", "B1", Date(2018, 2, 5))}},
+      {petrova, {Matter(1, "Will and testament", "PQN", "", "A1", Date(2017, 10, 23))}},
   };
   for (const Deleted& deleted : kDeleted) {
     sink.Add(files::kDeletedClients, ClientRecord(deleted.client));

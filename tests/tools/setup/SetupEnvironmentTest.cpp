@@ -247,9 +247,16 @@ TEST_F(SetupEnvironmentTest, TheDemoHoldsWhatTheScreensShow) {
   EXPECT_EQ(7, Count(result, "FSplit.lf"));
   EXPECT_EQ(2, Count(result, "MultCCA.LF"));
 
-  // Deleted clients are gone from the client file.
-  for (const std::string& deleted : Records(data + "clntsave.lf"))
-    EXPECT_EQ("", FindRecord(binding_, data + "yclient.lf", 1, Field(deleted, 5, 7)));
+  // Deleted clients are gone from the client file, and both deleted files lie
+  // in client code order from their first record on.
+  for (const char* file : {"clntsave.lf", "CaseSave.LF"}) {
+    std::vector<std::string> codes;
+    for (const std::string& deleted : Records(data + file)) {
+      codes.push_back(Field(deleted, 5, 7));
+      EXPECT_EQ("", FindRecord(binding_, data + "yclient.lf", 1, codes.back()));
+    }
+    EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end())) << file;
+  }
 
   // A dozen employees: two inactive, one without a first name.
   const std::vector<std::string> employees = Records(data + "yempl.lf");
