@@ -122,7 +122,6 @@ int Init(const std::vector<std::string>& args, std::ostream& out, const CommandC
     options.system_options.emplace_back(option.substr(0, equals), option.substr(equals + 1));
   }
   options.binding = context.binding;
-  options.env = context.env;
 
   const InitResult result = InitEnvironment(options);
   out << "# Casewright environment in " << result.paths.root << "\n";

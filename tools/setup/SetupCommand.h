@@ -10,7 +10,9 @@
 namespace cw::setup {
 
 // What the commands work with; null members mean the program's own (the record
-// manager library beside the program, the real file system).
+// manager library beside the program, the real file system). Record files and
+// new environments always live on the real file system; `env` serves the
+// settings file that `rights` rewrites.
 struct CommandContext {
   RecordManagerBinding* binding = nullptr;
   Env* env = nullptr;

@@ -179,7 +179,7 @@ EnvironmentPaths EnvironmentPathsOf(const std::string& root) {
 
 InitResult InitEnvironment(const InitOptions& options) {
   CheckOptions(options);
-  Env& env = options.env != nullptr ? *options.env : *Env::Default();
+  Env& env = *Env::Default();
   InitResult result;
   result.paths = EnvironmentPathsOf(options.root);
   const EnvironmentPaths& paths = result.paths;

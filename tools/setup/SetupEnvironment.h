@@ -57,11 +57,10 @@ struct InitOptions {
   // The rights the user gets; empty gives every right (RightsLetters::Full).
   std::optional<RightsLetters> rights;
   // The record manager to write through; null uses the program's library
-  // (librecmgr.so beside the running program, or $CASEWRIGHT_RECMGR).
+  // (librecmgr.so beside the running program, or $CASEWRIGHT_RECMGR). The
+  // record manager writes to the real file system, so the whole environment
+  // goes there (Env::Default()).
   RecordManagerBinding* binding = nullptr;
-  // Where the settings and text files go; null is the real file system. The
-  // record files are written by the record manager on the real file system.
-  Env* env = nullptr;
 };
 
 // A record file written and its record count.
