@@ -262,6 +262,7 @@ void Table::AddLookupField(std::string name, int size, Table* lookup, std::strin
                          *cursor = lookup->Clone();
                          (*cursor)->SetFilter(nullptr);
                          (*cursor)->Open();
+                         (*cursor)->SetKeyNumber((*cursor)->KeyLeadBy(key_field));
                        }
                        Table& reader = **cursor;
                        if (!reader.FindKey({self.FieldByName(key_field).RawText()})) return "";
@@ -408,6 +409,18 @@ void Table::SetKeyNumber(int key_number) {
   }
   key_number_ = key_number;
   if (IsOpen()) First();
+}
+
+int Table::KeyLeadBy(const std::string& field_name) const {
+  const TableField* field = definition_.FindField(field_name);
+  if (field != nullptr) {
+    for (size_t key = 0; key < keys_.size(); ++key) {
+      if (!keys_[key].empty() && keys_[key].front().offset == field->offset) {
+        return static_cast<int>(key);
+      }
+    }
+  }
+  throw DataError(6, "No key of " + path_ + " begins with " + field_name + ".");
 }
 
 int Table::KeyCount() {

@@ -152,6 +152,9 @@ class Table {
   // Chooses the key ("index") by number and goes to its first record.
   void SetKeyNumber(int key_number);
   int key_number() const { return key_number_; }
+  // The first key whose first segment is the stored field `field_name`.
+  // Throws DataError (status 6) when there is none. REQUIRES: open.
+  int KeyLeadBy(const std::string& field_name) const;
   // Key count and record count, from the file.
   int KeyCount();
   std::int64_t RecordCount();

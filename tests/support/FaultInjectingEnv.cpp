@@ -3,8 +3,7 @@
 namespace cw::testing {
 
 Status FaultInjectingEnv::ReadFile(const std::string& path, std::string* contents) {
-  if (reads_fail_)
-    return Status::IOError("Injected read failure on " + path);
+  if (reads_fail_) return Status::IOError("Injected read failure on " + path);
   return target_->ReadFile(path, contents);
 }
 
@@ -22,21 +21,18 @@ Status FaultInjectingEnv::WriteFile(const std::string& path, std::string_view da
 }
 
 Status FaultInjectingEnv::CopyFileNoOverwrite(const std::string& from, const std::string& to) {
-  if (disk_full_)
-    return Status::IOError("No space left on device: " + to);
+  if (disk_full_) return Status::IOError("No space left on device: " + to);
   return target_->CopyFileNoOverwrite(from, to);
 }
 
 Status FaultInjectingEnv::CreateDirectories(const std::string& path) {
-  if (disk_full_)
-    return Status::IOError("No space left on device: " + path);
+  if (disk_full_) return Status::IOError("No space left on device: " + path);
   return target_->CreateDirectories(path);
 }
 
 Status FaultInjectingEnv::LockFile(const std::string& path, std::chrono::milliseconds timeout,
                                    std::unique_ptr<FileLock>* lock) {
-  if (lock_held_)
-    return Status::Busy("Injected: the lock on " + path + " is held");
+  if (lock_held_) return Status::Busy("Injected: the lock on " + path + " is held");
   return target_->LockFile(path, timeout, lock);
 }
 

@@ -15,8 +15,7 @@ class InMemoryEnv::MemoryLock final : public FileLock {
 Status InMemoryEnv::ReadFile(const std::string& path, std::string* contents) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = files_.find(path);
-  if (it == files_.end())
-    return Status::NotFound(path);
+  if (it == files_.end()) return Status::NotFound(path);
   *contents = it->second;
   return Status::Ok();
 }
@@ -30,8 +29,7 @@ Status InMemoryEnv::WriteFile(const std::string& path, std::string_view data) {
 Status InMemoryEnv::RenameFile(const std::string& from, const std::string& to) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = files_.find(from);
-  if (it == files_.end())
-    return Status::NotFound(from);
+  if (it == files_.end()) return Status::NotFound(from);
   std::string data = std::move(it->second);
   files_.erase(it);
   files_[to] = std::move(data);
@@ -40,18 +38,15 @@ Status InMemoryEnv::RenameFile(const std::string& from, const std::string& to) {
 
 Status InMemoryEnv::RemoveFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (files_.erase(path) == 0)
-    return Status::NotFound(path);
+  if (files_.erase(path) == 0) return Status::NotFound(path);
   return Status::Ok();
 }
 
 Status InMemoryEnv::CopyFileNoOverwrite(const std::string& from, const std::string& to) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto it = files_.find(from);
-  if (it == files_.end())
-    return Status::NotFound(from);
-  if (files_.count(to) != 0)
-    return Status::AlreadyExists(to);
+  if (it == files_.end()) return Status::NotFound(from);
+  if (files_.count(to) != 0) return Status::AlreadyExists(to);
   files_[to] = it->second;
   return Status::Ok();
 }
@@ -63,8 +58,7 @@ bool InMemoryEnv::FileExists(const std::string& path) {
 
 bool InMemoryEnv::DirectoryExists(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (folders_.count(path) != 0)
-    return true;
+  if (folders_.count(path) != 0) return true;
   const std::string prefix = path + "/";
   auto it = files_.lower_bound(prefix);
   return it != files_.end() && it->first.compare(0, prefix.size(), prefix) == 0;
@@ -76,8 +70,7 @@ Status InMemoryEnv::ListDirectory(const std::string& dir, std::vector<std::strin
   const std::string prefix = dir + "/";
   std::set<std::string> found;
   auto collect = [&](const std::string& path) {
-    if (path.compare(0, prefix.size(), prefix) != 0)
-      return;
+    if (path.compare(0, prefix.size(), prefix) != 0) return;
     std::string rest = path.substr(prefix.size());
     found.insert(rest.substr(0, rest.find('/')));
   };
@@ -85,8 +78,7 @@ Status InMemoryEnv::ListDirectory(const std::string& dir, std::vector<std::strin
     collect(path);
   for (const std::string& folder : folders_)
     collect(folder);
-  if (found.empty() && folders_.count(dir) == 0)
-    return Status::NotFound(dir);
+  if (found.empty() && folders_.count(dir) == 0) return Status::NotFound(dir);
   names->assign(found.begin(), found.end());
   return Status::Ok();
 }
@@ -104,8 +96,7 @@ Status InMemoryEnv::CreateDirectories(const std::string& path) {
 Status InMemoryEnv::ModificationTime(const std::string& path,
                                      std::chrono::system_clock::time_point* time) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (files_.count(path) == 0)
-    return Status::NotFound(path);
+  if (files_.count(path) == 0) return Status::NotFound(path);
   *time = std::chrono::system_clock::time_point();
   return Status::Ok();
 }

@@ -9,8 +9,7 @@ namespace cw::testing {
 TempFolder::TempFolder() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "casewright-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr)
-    throw std::runtime_error("mkdtemp failed");
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
 
