@@ -20,7 +20,7 @@ enum class FileFolder {
 // numbered in the order given, with no gaps, and order the records as the
 // program selects them. Keys nobody selects exist only where a later key number
 // needs them in its place; each says what it orders by.
-struct RecordFileSpec {
+struct RecordFileDefinition {
   std::string name;
   FileFolder folder = FileFolder::kData;
   int record_length = 0;
@@ -32,13 +32,14 @@ std::string PrintDefaultsFileName(const std::string& workstation_id);
 
 // Every record file of the data folder (and its case-manager folder) for
 // workstation `workstation_id`, in a fixed order.
-std::vector<RecordFileSpec> DataFolderFiles(const std::string& workstation_id);
+std::vector<RecordFileDefinition> DataFolderFiles(const std::string& workstation_id);
 // The record files of the program folder: Yclient.clo, Print.clo, WSName.LC.
-std::vector<RecordFileSpec> ProgramFolderFiles();
+std::vector<RecordFileDefinition> ProgramFolderFiles();
 
 // The file of `files` called `name` (exactly). REQUIRES: it is there;
 // std::invalid_argument otherwise.
-const RecordFileSpec& FindSpec(const std::vector<RecordFileSpec>& files, const std::string& name);
+const RecordFileDefinition& FindDefinition(const std::vector<RecordFileDefinition>& files,
+                                           const std::string& name);
 
 // File names used by more than one part of the tool.
 namespace files {

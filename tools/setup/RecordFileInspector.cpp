@@ -10,7 +10,7 @@
 namespace cw::setup {
 namespace {
 
-constexpr std::size_t kSpecSize = 16;
+constexpr std::size_t kSegmentSize = 16;
 
 int Word(const std::string& bytes, std::size_t at) {
   return static_cast<std::uint8_t>(bytes[at]) | (static_cast<std::uint8_t>(bytes[at + 1]) << 8);
@@ -95,10 +95,10 @@ RecordFileInfo ReadInfo(OpenFile& file) {
   const int key_count = Word(stat, 4);
   info.records = Long(stat, 6);
   info.key_only = (Word(stat, 10) & 16) != 0;
-  std::size_t at = kSpecSize;
-  for (int k = 0; k < key_count && at + kSpecSize <= stat.size(); ++k) {
+  std::size_t at = kSegmentSize;
+  for (int k = 0; k < key_count && at + kSegmentSize <= stat.size(); ++k) {
     KeyInfo key;
-    for (bool more = true; more && at + kSpecSize <= stat.size(); at += kSpecSize) {
+    for (bool more = true; more && at + kSegmentSize <= stat.size(); at += kSegmentSize) {
       const int flags = Word(stat, at + 4);
       if (key.segments.empty()) {
         key.duplicates = (flags & RM_KEY_DUPLICATES) != 0;

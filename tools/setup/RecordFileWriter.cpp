@@ -20,9 +20,10 @@ RecordFileWriter::~RecordFileWriter() {
   }
 }
 
-void RecordFileWriter::Create(const std::string& path, const RecordFileSpec& spec, bool replace) {
+void RecordFileWriter::Create(const std::string& path, const RecordFileDefinition& definition,
+                              bool replace) {
   std::string message;
-  if (!layer_.CreateRecordFile(path, spec.record_length, &message, !replace, spec.keys))
+  if (!layer_.CreateRecordFile(path, definition.record_length, &message, !replace, definition.keys))
     throw SetupError("Cannot create " + path + ": " + message);
 }
 

@@ -14,7 +14,7 @@ namespace cw::setup {
 // set is written in few commits: every commit waits for the disk.
 //
 // A failure of the layer is raised as its SilentAbort (a create refusal as
-// SetupError, setup/SetupError.h); the open transaction is then rolled back
+// SetupError, tools/setup/SetupError.h); the open transaction is then rolled back
 // and the files are closed when the writer goes.
 //
 // Owns: the file numbers it opened in `layer` (from kFirstFileNumber up) until
@@ -36,9 +36,10 @@ class RecordFileWriter {
   RecordFileWriter(const RecordFileWriter&) = delete;
   RecordFileWriter& operator=(const RecordFileWriter&) = delete;
 
-  // Creates the empty file `spec` at `path`; an existing file is refused when
+  // Creates the empty file `definition` at `path`; an existing file is refused when
   // `replace` is false and replaced otherwise.
-  void Create(const std::string& path, const RecordFileSpec& spec, bool replace = false);
+  void Create(const std::string& path, const RecordFileDefinition& definition,
+              bool replace = false);
   // Opens `path` for inserting; returns its file number.
   int Open(const std::string& path);
   // Inserts a whole record (its auto-increment bytes zero, so the record manager

@@ -199,7 +199,7 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, const CommandC
   return kExitOk;
 }
 
-int TableDefinition(const std::vector<std::string>& args, std::ostream& out) {
+int WriteTableDefinition(const std::vector<std::string>& args, std::ostream& out) {
   const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
   const std::optional<std::string_view> resource = FindDefinitionResource(parsed.positional[0]);
   if (!resource) {
@@ -271,7 +271,7 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "rights") return Rights(args, out, context);
     if (command == "stat") return Stat(args, out, context);
     if (command == "dump") return Dump(args, out, context);
-    if (command == "tabledef") return TableDefinition(args, out);
+    if (command == "tabledef") return WriteTableDefinition(args, out);
     if (command == "program-files") return ProgramFiles(args, out, context);
     throw UsageError(command.empty() ? "No command given." : "Unknown command " + command + ".");
   } catch (const UsageError& error) {

@@ -87,10 +87,10 @@ class CreatedFolders {
 class EnvironmentSink final : public RecordSink {
  public:
   EnvironmentSink(RecordFileWriter& writer, const EnvironmentPaths& paths,
-                  const std::vector<RecordFileSpec>& specs)
+                  const std::vector<RecordFileDefinition>& definitions)
       : writer_(writer) {
-    for (const RecordFileSpec& spec : specs)
-      files_[spec.name] = File{JoinPath(FolderOf(paths, spec.folder), spec.name)};
+    for (const RecordFileDefinition& definition : definitions)
+      files_[definition.name] = File{JoinPath(FolderOf(paths, definition.folder), definition.name)};
   }
 
   void Add(const std::string& file_name, std::string_view record) override {
@@ -142,12 +142,12 @@ void RemoveExisting(const EnvironmentPaths& paths) {
 
 std::vector<FileSummary> WriteDataFiles(const InitOptions& options, const EnvironmentPaths& paths,
                                         RecordManagerBinding& binding) {
-  const std::vector<RecordFileSpec> specs = DataFolderFiles(options.workstation_id);
+  const std::vector<RecordFileDefinition> definitions = DataFolderFiles(options.workstation_id);
   RecordFileLayer layer(binding);
   RecordFileWriter writer(layer);
-  for (const RecordFileSpec& spec : specs)
-    writer.Create(JoinPath(FolderOf(paths, spec.folder), spec.name), spec);
-  EnvironmentSink sink(writer, paths, specs);
+  for (const RecordFileDefinition& definition : definitions)
+    writer.Create(JoinPath(FolderOf(paths, definition.folder), definition.name), definition);
+  EnvironmentSink sink(writer, paths, definitions);
   sink.Add(files::kSystemOptions, SystemOptionsRecord(options.system_options));
   for (const std::string& record : PrintDefaultRecords())
     sink.Add(PrintDefaultsFileName(options.workstation_id), record);
@@ -156,8 +156,8 @@ std::vector<FileSummary> WriteDataFiles(const InitOptions& options, const Enviro
                   sink);
   writer.Finish();
   std::vector<FileSummary> summary;
-  for (const RecordFileSpec& spec : specs)
-    summary.push_back(sink.Summary(spec.name));
+  for (const RecordFileDefinition& definition : definitions)
+    summary.push_back(sink.Summary(definition.name));
   return summary;
 }
 
@@ -230,9 +230,10 @@ std::vector<FileSummary> WriteProgramFolderFiles(const std::string& folder,
     RecordFileLayer layer(binding != nullptr ? *binding : program_binding);
     RecordFileWriter writer(layer);
     std::vector<FileSummary> summary;
-    const auto write = [&](const RecordFileSpec& spec, const std::vector<std::string>& records) {
-      const std::string path = JoinPath(folder, spec.name);
-      writer.Create(path, spec, true);
+    const auto write = [&](const RecordFileDefinition& definition,
+                           const std::vector<std::string>& records) {
+      const std::string path = JoinPath(folder, definition.name);
+      writer.Create(path, definition, true);
       if (!records.empty()) {
         const int file_number = writer.Open(path);
         for (const std::string& record : records)
@@ -240,10 +241,10 @@ std::vector<FileSummary> WriteProgramFolderFiles(const std::string& folder,
       }
       summary.push_back({path, static_cast<long>(records.size())});
     };
-    const std::vector<RecordFileSpec> specs = ProgramFolderFiles();
-    write(FindSpec(specs, files::kClientTemplate), {});
-    write(FindSpec(specs, files::kPrintTemplate), PrintDefaultRecords());
-    write(FindSpec(specs, files::kWorkstationNames), WorkstationNameRecords());
+    const std::vector<RecordFileDefinition> definitions = ProgramFolderFiles();
+    write(FindDefinition(definitions, files::kClientTemplate), {});
+    write(FindDefinition(definitions, files::kPrintTemplate), PrintDefaultRecords());
+    write(FindDefinition(definitions, files::kWorkstationNames), WorkstationNameRecords());
     writer.Finish();
     return summary;
   });

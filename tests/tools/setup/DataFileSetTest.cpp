@@ -6,24 +6,25 @@
 namespace cw::setup {
 namespace {
 
-std::vector<RecordFileSpec> AllSpecs() {
-  std::vector<RecordFileSpec> specs = DataFolderFiles("07");
-  for (RecordFileSpec& spec : ProgramFolderFiles())
-    specs.push_back(std::move(spec));
-  return specs;
+std::vector<RecordFileDefinition> AllDefinitions() {
+  std::vector<RecordFileDefinition> definitions = DataFolderFiles("07");
+  for (RecordFileDefinition& definition : ProgramFolderFiles())
+    definitions.push_back(std::move(definition));
+  return definitions;
 }
 
 // The record manager numbers keys in the order they come; a gap or a key out
 // of order would silently give every later key another number.
 TEST(DataFileSetTest, EveryFileHasKeysNumberedFromZeroWithoutGaps) {
-  for (const RecordFileSpec& spec : AllSpecs()) {
-    SCOPED_TRACE(spec.name);
-    std::string specification;
-    EXPECT_EQ("", BuildFileSpecification(spec.record_length, false, spec.keys, &specification));
-    ASSERT_FALSE(spec.keys.empty());
-    EXPECT_TRUE(spec.keys[0].auto_increment);
+  for (const RecordFileDefinition& definition : AllDefinitions()) {
+    SCOPED_TRACE(definition.name);
+    std::string create_buffer;
+    EXPECT_EQ("", BuildFileSpecification(definition.record_length, false, definition.keys,
+                                         &create_buffer));
+    ASSERT_FALSE(definition.keys.empty());
+    EXPECT_TRUE(definition.keys[0].auto_increment);
     int current = 0;
-    for (const KeySegment& segment : spec.keys) {
+    for (const KeySegment& segment : definition.keys) {
       if (segment.key_number != current) {
         EXPECT_EQ(current + 1, segment.key_number);
         current = segment.key_number;
@@ -33,7 +34,7 @@ TEST(DataFileSetTest, EveryFileHasKeysNumberedFromZeroWithoutGaps) {
 }
 
 TEST(DataFileSetTest, TheFilesTheProgramOpensAreAllThere) {
-  const std::vector<RecordFileSpec> data = DataFolderFiles("07");
+  const std::vector<RecordFileDefinition> data = DataFolderFiles("07");
   struct Case {
     const char* name;
     FileFolder folder;
@@ -54,32 +55,32 @@ TEST(DataFileSetTest, TheFilesTheProgramOpensAreAllThere) {
   EXPECT_EQ(std::size(cases), data.size());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RecordFileSpec& spec = FindSpec(data, c.name);
-    EXPECT_EQ(c.folder, spec.folder);
-    EXPECT_EQ(c.record_length, spec.record_length);
-    EXPECT_EQ(c.keys - 1, spec.keys.back().key_number);
+    const RecordFileDefinition& definition = FindDefinition(data, c.name);
+    EXPECT_EQ(c.folder, definition.folder);
+    EXPECT_EQ(c.record_length, definition.record_length);
+    EXPECT_EQ(c.keys - 1, definition.keys.back().key_number);
   }
-  const std::vector<RecordFileSpec> program = ProgramFolderFiles();
+  const std::vector<RecordFileDefinition> program = ProgramFolderFiles();
   for (const char* name : {"Yclient.clo", "Print.clo", "WSName.LC"})
-    EXPECT_EQ(FileFolder::kProgram, FindSpec(program, name).folder) << name;
-  EXPECT_THROW(FindSpec(program, "yclient.lf"), std::invalid_argument);
+    EXPECT_EQ(FileFolder::kProgram, FindDefinition(program, name).folder) << name;
+  EXPECT_THROW(FindDefinition(program, "yclient.lf"), std::invalid_argument);
 }
 
 TEST(DataFileSetTest, TemplatesMatchTheFilesCopiedFromThem) {
-  const std::vector<RecordFileSpec> data = DataFolderFiles("01");
-  const std::vector<RecordFileSpec> program = ProgramFolderFiles();
-  const std::pair<const RecordFileSpec*, const RecordFileSpec*> pairs[] = {
-      {&FindSpec(program, "Yclient.clo"), &FindSpec(data, "clntsave.lf")},
-      {&FindSpec(program, "Print.clo"), &FindSpec(data, "Print01.LC")},
-      {&FindSpec(data, "NOTE.CLO"), &FindSpec(data, "NOTE.LF")},
+  const std::vector<RecordFileDefinition> data = DataFolderFiles("01");
+  const std::vector<RecordFileDefinition> program = ProgramFolderFiles();
+  const std::pair<const RecordFileDefinition*, const RecordFileDefinition*> pairs[] = {
+      {&FindDefinition(program, "Yclient.clo"), &FindDefinition(data, "clntsave.lf")},
+      {&FindDefinition(program, "Print.clo"), &FindDefinition(data, "Print01.LC")},
+      {&FindDefinition(data, "NOTE.CLO"), &FindDefinition(data, "NOTE.LF")},
   };
   for (const auto& [clone, file] : pairs) {
     SCOPED_TRACE(clone->name);
-    std::string clone_spec;
-    std::string file_spec;
-    ASSERT_EQ("", BuildFileSpecification(clone->record_length, false, clone->keys, &clone_spec));
-    ASSERT_EQ("", BuildFileSpecification(file->record_length, false, file->keys, &file_spec));
-    EXPECT_EQ(file_spec, clone_spec);
+    std::string clone_buffer;
+    std::string file_buffer;
+    ASSERT_EQ("", BuildFileSpecification(clone->record_length, false, clone->keys, &clone_buffer));
+    ASSERT_EQ("", BuildFileSpecification(file->record_length, false, file->keys, &file_buffer));
+    EXPECT_EQ(file_buffer, clone_buffer);
   }
 }
 

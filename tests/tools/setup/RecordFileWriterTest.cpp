@@ -13,7 +13,7 @@ namespace cw::setup {
 namespace {
 
 // Files of 12-byte records keyed by a unique code in bytes 5-8.
-RecordFileSpec CodeFile(const std::string& name) {
+RecordFileDefinition CodeFile(const std::string& name) {
   return {name,
           FileFolder::kData,
           12,

@@ -183,10 +183,10 @@ std::string Folded(std::string text) {
   return text;
 }
 
-// What key `key` of `spec` orders by, taken from a record.
-std::string KeyOf(const RecordFileSpec& spec, int key, const std::string& record) {
+// What key `key` of `definition` orders by, taken from a record.
+std::string KeyOf(const RecordFileDefinition& definition, int key, const std::string& record) {
   std::string value;
-  for (const KeySegment& segment : spec.keys) {
+  for (const KeySegment& segment : definition.keys) {
     if (segment.key_number != key) continue;
     const std::string part = Field(record, segment.position, segment.length);
     value += segment.case_insensitive ? Folded(part) : part;
@@ -196,17 +196,18 @@ std::string KeyOf(const RecordFileSpec& spec, int key, const std::string& record
 
 TEST_F(SetupEnvironmentTest, EveryKeyOrdersItsFileAndDuplicatesKeepTheirInsertionOrder) {
   const EnvironmentPaths paths = InitEnvironment(Options("office", true)).paths;
-  for (const RecordFileSpec& spec : DataFolderFiles("01")) {
+  for (const RecordFileDefinition& definition : DataFolderFiles("01")) {
     const std::string path =
-        (spec.folder == FileFolder::kCaseManager ? paths.case_manager_folder : paths.data_folder) +
-        "/" + spec.name;
-    for (int key = 1; key <= spec.keys.back().key_number; ++key) {
-      SCOPED_TRACE(spec.name + " key " + std::to_string(key));
+        (definition.folder == FileFolder::kCaseManager ? paths.case_manager_folder
+                                                       : paths.data_folder) +
+        "/" + definition.name;
+    for (int key = 1; key <= definition.keys.back().key_number; ++key) {
+      SCOPED_TRACE(definition.name + " key " + std::to_string(key));
       const std::vector<std::string> records = Records(path, key);
       EXPECT_EQ(Records(path, 0).size(), records.size());
       for (std::size_t i = 1; i < records.size(); ++i) {
-        const std::string before = KeyOf(spec, key, records[i - 1]);
-        const std::string after = KeyOf(spec, key, records[i]);
+        const std::string before = KeyOf(definition, key, records[i - 1]);
+        const std::string after = KeyOf(definition, key, records[i]);
         ASSERT_LE(before, after) << "record " << i;
         if (before == after) {
           ASSERT_LT(DecodeAutoIncrement(records[i - 1].substr(0, 4)),
