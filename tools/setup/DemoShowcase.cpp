@@ -307,6 +307,7 @@ std::vector<DemoFee> ShowcaseFees(DemoCounters& counters) {
   stray.handling = 'D';
   stray.billed_employee.clear();
   stray.billed_amount = 0;
+  stray.sequence = counters.NextSequence();
   fees.push_back(stray);
 
   const std::string obrien_invoice = counters.NextInvoice();

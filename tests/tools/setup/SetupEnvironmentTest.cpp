@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 #include "app/SecurityRights.h"
 #include "app/SettingsStore.h"
@@ -287,6 +288,20 @@ TEST_F(SetupEnvironmentTest, TheDemoHoldsWhatTheScreensShow) {
     if (Field(fee, 5, 7) == "DUMMY1 ") handling += Field(fee, 37, 1);
   }
   EXPECT_NE(std::string::npos, handling.find('D'));
+  // Every transaction has a sequence of its own, shared only by a dummy and its receptors.
+  std::map<std::string, std::string> handling_by_sequence;
+  for (const char* file : {"Fee.lf", "HFee.lf"}) {
+    for (const std::string& fee : Records(data + file)) {
+      const std::string sequence = Field(fee, 73, 8);
+      EXPECT_NE("00000000", sequence);
+      handling_by_sequence[sequence] += Field(fee, 37, 1);
+    }
+  }
+  for (const auto& [sequence, kinds] : handling_by_sequence) {
+    if (kinds.size() > 1) {
+      EXPECT_EQ(1, std::count(kinds.begin(), kinds.end(), 'D')) << sequence << " " << kinds;
+    }
+  }
   EXPECT_NE("",
             FindRecord(binding_, data + "HFee.lf", 5, Field(Records(data + "HFee.lf")[0], 73, 8)));
 
