@@ -389,7 +389,11 @@ TEST_F(SetupEnvironmentTest, AFailedSetupLeavesNothingBehind) {
 }
 
 TEST_F(SetupEnvironmentTest, RewritingRightsKeepsTheRightsNotNamed) {
-  const EnvironmentPaths paths = InitEnvironment(Options("office", false)).paths;
+  // An office set up for a user who may not delete clients.
+  InitOptions options = Options("office", false);
+  options.rights = RightsLetters::Full();
+  ASSERT_EQ("", SetRight(&*options.rights, RightsSet::kFile, 9, 'N'));
+  const EnvironmentPaths paths = InitEnvironment(options).paths;
   Registry registry(Env::Default(), paths.registry_file);
   const auto load = [&] {
     cw::testing::ScriptedMessageBox no_box;
@@ -407,6 +411,7 @@ TEST_F(SetupEnvironmentTest, RewritingRightsKeepsTheRightsNotNamed) {
   EXPECT_EQ("H", rights.file[52]);
   EXPECT_EQ("N", rights.report[9]);
   EXPECT_EQ("Y", rights.file[6]);
+  EXPECT_EQ("N", rights.file[8]);
 
   // Damaged values are not built upon, unless asked to start again.
   EditSettings(registry, [](RegistryDocument& document) {
