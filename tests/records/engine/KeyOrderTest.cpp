@@ -209,11 +209,11 @@ TEST_F(KeyOrderTest, LongWalksReadEveryRecordOnce) {
        status = walker.Get(RM_GET_NEXT, 0)) {
     ASSERT_EQ(FromLittleEndian(walker.record(), 4, 4), expected);
     if (expected == 100) {
-      // Another handle changes a record the walk has not reached yet.
-      ASSERT_EQ(file.Get(RM_GET_EQUAL, 0, Signed(300, 4)), RM_STATUS_OK);
+      // Another handle deletes a record the walk has read ahead but not reached.
+      ASSERT_EQ(file.Get(RM_GET_EQUAL, 0, Signed(52, 4)), RM_STATUS_OK);
       ASSERT_EQ(file.Delete(), RM_STATUS_OK);
     }
-    expected += expected == 599 ? 2 : 1;
+    expected += expected == 103 ? 2 : 1;
   }
   EXPECT_EQ(expected, 1000);
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "tests/records/engine/RecordManagerTesting.h"
 #include "tests/support/TempFolder.h"
@@ -68,6 +70,24 @@ TEST_F(ProcessesTest, AnotherProcessesTransactionHoldsItsFileUntilItEnds) {
   ASSERT_EQ(peer->Ask("end"), "0");
   EXPECT_EQ(local_.Insert(Person("V", "local")), RM_STATUS_OK);
   EXPECT_EQ(local_.Get(RM_GET_EQUAL, 0, Code("W")), RM_STATUS_OK);
+}
+
+TEST_F(ProcessesTest, AWalkShowsAnotherProcessesCommitsWithinMoments) {
+  // Get Next reads ahead; what it read ahead must not hide a later commit of
+  // another workstation for longer than a moment.
+  for (const char* code : {"P1", "P2", "P3"})
+    ASSERT_EQ(local_.Insert(Person(code, code)), RM_STATUS_OK);
+  auto peer = StartPeer();
+  ASSERT_EQ(local_.Get(RM_GET_FIRST, 0), RM_STATUS_OK);
+  ASSERT_EQ(local_.Get(RM_GET_NEXT, 0), RM_STATUS_OK);  // P2, with P3, X and Y read ahead
+  ASSERT_EQ(peer->Ask("read Y"), "0");
+  ASSERT_EQ(peer->Ask("update Y peer"), "0");
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  for (const char* code : {"P3", "X", "Y"}) {
+    ASSERT_EQ(local_.Get(RM_GET_NEXT, 0), RM_STATUS_OK);
+    ASSERT_EQ(local_.record().substr(0, 8), Code(code));
+  }
+  EXPECT_EQ(local_.record(), Person("Y", "peer"));
 }
 
 TEST_F(ProcessesTest, AKilledTransactionLeavesNothingBehind) {
