@@ -306,8 +306,10 @@ int Engine::Stat(Handle* handle, const Request& request) {
 int Engine::Stop() {
   std::lock_guard<std::mutex> lock(mutex_);
   StartBusyBudget();
-  while (!transactions_.empty())
-    End(transactions_.begin()->first, false);
+  while (!transactions_.empty()) {
+    ClientKey client = transactions_.begin()->first;  // End erases the entry
+    End(client, false);
+  }
   for (Handle* handle : handles_.All())
     Close(handle, nullptr);
   retired_.clear();

@@ -121,6 +121,20 @@ TEST_F(TransactionTest, MoreFilesThanOneCommitCanHoldAreRefused) {
   }
 }
 
+TEST_F(TransactionTest, StoppingTheLibraryAbortsTransactionsAndClosesEveryFile) {
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ChangeBothFiles();
+  {
+    // A loader going away stops the library for the whole process.
+    RecordManagerLoader another(CASEWRIGHT_TEST_RECMGR);
+    ASSERT_EQ(another.Load(), RM_STATUS_OK);
+  }
+  EXPECT_EQ(files_[0]->Get(RM_GET_FIRST, 0), RM_STATUS_FILE_NOT_OPEN);
+  EXPECT_EQ(files_[0]->End(), RM_STATUS_NO_TRANSACTION);
+  EXPECT_EQ(Names(0), "deleted |kept    |");
+  EXPECT_EQ(Names(1), "deleted |kept    |");
+}
+
 TEST_F(TransactionTest, ReadOnlyHandlesDoNotWrite) {
   RecordHandle reader;
   ASSERT_EQ(reader.Open(paths_[0], RM_MODE_READ_ONLY), RM_STATUS_OK);
