@@ -1,6 +1,8 @@
 // Get operations: finding records by key, stepping through key order (with
 // read-ahead), positions, and the record locks a read may take.
 
+#include <time.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +41,12 @@ bool ValidKey(const Handle& handle, int8_t keyNumber) {
 }
 
 }  // namespace
+
+std::chrono::nanoseconds CoarseNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 RecordStore* Engine::ReadStore(const Handle& handle) {
   if (TransactionMember* member = Member(handle.client, handle.file)) return member->store.get();
@@ -116,7 +124,7 @@ int Engine::GetStep(Handle* handle, const Request& request, bool forward, LockKi
   if (int status = CheckReadBuffers(*handle, request, key)) return status;
   RecordStore* store = ReadStore(*handle);
   ReadAhead& ahead = handle->readAhead;
-  auto now = std::chrono::steady_clock::now();
+  std::chrono::nanoseconds now = CoarseNow();
   if (lock == LockKind::kNone && ahead.next < ahead.count && ahead.forward == forward &&
       ahead.key == cursor.key && ahead.store == store && ahead.changes == handle->file->changes &&
       ahead.rows[ahead.next - 1].position == cursor.position &&

@@ -83,6 +83,10 @@ struct Cursor {
 inline constexpr std::chrono::milliseconds kReadAheadLife{10};
 inline constexpr size_t kFirstReadAhead = 8;
 inline constexpr size_t kMaxReadAhead = 256;
+// A clock of a few milliseconds' resolution that is cheap enough to read on
+// every call.
+std::chrono::nanoseconds CoarseNow();
+
 struct ReadAhead {
   std::vector<RecordRow> rows;
   size_t count = 0;
@@ -91,7 +95,7 @@ struct ReadAhead {
   int key = -1;
   const RecordStore* store = nullptr;
   uint64_t changes = 0;
-  std::chrono::steady_clock::time_point fetched;
+  std::chrono::nanoseconds fetched{0};  // CoarseNow() when read
   size_t batch = kFirstReadAhead;
 
   void Forget() {

@@ -8,7 +8,10 @@
 namespace cw::recmgr {
 namespace {
 
-// When the current call's waiting for locks ends (StartBusyBudget).
+// The call the budget belongs to, and when its waiting ends; the deadline is
+// set by the call's first wait, so calls that never wait never read the clock.
+uint64_t currentCall = 0;
+uint64_t budgetCall = 0;
 std::chrono::steady_clock::time_point busyDeadline;
 
 int OpenWithFlags(const std::string& path, int flags, sqlite3** db) {
@@ -25,7 +28,7 @@ int OpenWithFlags(const std::string& path, int flags, sqlite3** db) {
 }  // namespace
 
 void StartBusyBudget() {
-  busyDeadline = std::chrono::steady_clock::now() + kBusyWait;
+  ++currentCall;
 }
 
 int StatusFromSqlite(int resultCode) {
@@ -106,6 +109,10 @@ int Connection::ExecWithoutWaiting(const std::string& sql) {
 
 int Connection::OnBusy(void* /*unused*/, int attempt) {
   auto now = std::chrono::steady_clock::now();
+  if (budgetCall != currentCall) {
+    budgetCall = currentCall;
+    busyDeadline = now + kBusyWait;
+  }
   if (now >= busyDeadline) return 0;
   // Short naps first: a commit in progress usually ends within a millisecond.
   auto nap = std::chrono::microseconds(250 << std::min(attempt, 5));
