@@ -45,7 +45,11 @@ RecordManagerLoader::~RecordManagerLoader() {
       call_(RM_CLOSE, file.block.data(), nullptr, &length, key, 0, 0);
   }
   stop_();
+  // A caller destroyed later at exit (a static of its own) gets status 20
+  // instead of calling into the unloaded library.
+  loaded_.store(false);
   ::dlclose(library_);
+  library_ = nullptr;
 }
 
 int RecordManagerLoader::Load() {

@@ -23,7 +23,7 @@ using RecordClientId = std::array<uint8_t, RM_CLIENT_ID_SIZE>;
 //
 // Owns the loaded library. Remembers every file opened through it and, when
 // destroyed (for Instance(): at process exit), closes those still open, stops
-// the library and unloads it.
+// the library and unloads it; calls after that answer 20.
 //
 // Thread safety: every member may be called from any thread.
 class RecordManagerLoader {
