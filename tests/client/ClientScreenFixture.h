@@ -1,0 +1,55 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/StartupValues.h"
+#include "app/qt/SuiteIntegration.h"
+#include "client/ClientMainU.h"
+#include "data/CWWDatModU.h"
+#include "records/RecordFileLayer.h"
+#include "tests/support/ScriptedMessageBox.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace cw::testing {
+
+// The client screen over an environment of its own, with its own suite bus, the
+// date pinned to 5 July 2025 and a month-first workstation. The stand-in is
+// installed in the program folder as the sibling programs; it logs to
+// sibling_log().
+class ClientScreenFixture : public ::testing::Test {
+ protected:
+  ClientScreenFixture();
+  ~ClientScreenFixture() override;
+
+  // Makes the environment (`adjust` may change it) and the screen; `arguments`
+  // is the command line after the program name.
+  void Start(const std::function<void(setup::InitOptions&)>& adjust = nullptr,
+             std::vector<std::string> arguments = {});
+  // Ends the screen and removes its environment.
+  void Stop();
+  // Writes a Host value straight into the settings.
+  void SetHostValue(const std::string& name, const std::string& value);
+  // Runs the event loop until `done` or `timeout_ms`.
+  bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10000);
+  std::string SiblingLog() const;
+  std::string sibling_log() const { return bus_folder_.File("sibling.log"); }
+  const std::string& runtime_folder() const { return runtime_folder_; }
+
+  ScriptedMessageBox boxes_;
+  TempFolder bus_folder_;
+  std::string runtime_folder_;
+  std::unique_ptr<TestEnvironment> environment_;
+  StartupValues values_;
+  std::unique_ptr<TDM> dm_;
+  std::unique_ptr<RecordFileLayer> layer_;
+  std::unique_ptr<SuiteIntegration> suite_;
+  std::unique_ptr<TClientF> screen_;
+};
+
+}  // namespace cw::testing
