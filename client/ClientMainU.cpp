@@ -45,6 +45,9 @@ namespace {
 
 constexpr char kUnsavedHead[] = "Changes to the current record have NOT been saved!\r\r";
 constexpr char kWebSite[] = "https://www.norvane.example/casewright";
+// Until the screen sizes are applied, the window opens at the size of a 1024 x 768
+// screen's default step.
+constexpr QSize kDefaultSize(800, 600);
 
 QString Text(const std::string& record_text) {
   return QString::fromStdString(Cp1252ToUtf8(record_text));
@@ -79,7 +82,9 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   edit_panels_ = new QWidget(central);
   edit_panels_->setObjectName("EditPanels");
   edit_panels_->setMinimumHeight(360);
-  layout->addWidget(edit_panels_, 1);
+  layout->addWidget(edit_panels_, 100);
+  // Takes the room of the edit panels while they are hidden.
+  layout->addStretch(1);
   BuildButtons(central);
   layout->addWidget(panel_buttons_);
   setCentralWidget(central);
@@ -509,7 +514,7 @@ void TClientF::SetUpStayAliveTimer() {
 }
 
 void TClientF::PlaceWindow() {
-  adjustSize();
+  resize(kDefaultSize);
   if (std::optional<StartPosition> start = StartPositionFromEnvironment(); start && start->x != 0) {
     move(start->x, start->y);
     return;
