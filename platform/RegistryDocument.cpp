@@ -15,8 +15,10 @@ std::string FullPath(RegistryHive hive, std::string_view key_path) {
   while (!key_path.empty() && key_path.back() == '\\')
     key_path.remove_suffix(1);
   std::string path = HiveName(hive);
-  if (!key_path.empty())
-    path += "\\" + std::string(key_path);
+  if (!key_path.empty()) {
+    path += '\\';
+    path += key_path;
+  }
   return path;
 }
 
@@ -180,14 +182,31 @@ Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document
 }
 
 std::string RegistryDocument::Serialize() const {
-  std::string out = std::string(kHeader) + "\n";
+  // Appended piece by piece: each piece is small and the file is rewritten whole.
+  std::string out(kHeader);
+  out += '\n';
+  auto quoted = [&out](std::string_view text) {
+    out += '"';
+    out += Escape(text);
+    out += '"';
+  };
   for (const RegistryKey& key : keys_) {
-    out += "\n[" + key.path() + "]\n";
+    out += "\n[";
+    out += key.path();
+    out += "]\n";
     for (const RegistryValue& value : key.values()) {
-      out += value.name.empty() ? "@" : "\"" + Escape(value.name) + "\"";
-      out += "=";
-      out += value.is_string ? "\"" + Escape(value.text) + "\"" : value.text;
-      out += "\n";
+      if (value.name.empty()) {
+        out += '@';
+      } else {
+        quoted(value.name);
+      }
+      out += '=';
+      if (value.is_string) {
+        quoted(value.text);
+      } else {
+        out += value.text;
+      }
+      out += '\n';
     }
   }
   return out;
