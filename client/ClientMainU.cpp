@@ -116,10 +116,49 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
     }
   });
   context_.dm.Client1_.AddObserver(this);
+  InstallApplicationHandlers();
 }
 
 TClientF::~TClientF() {
   context_.dm.Client1_.RemoveObserver(this);
+}
+
+// ---- Application-wide handlers ---------------------------------------------------
+
+void TClientF::InstallApplicationHandlers() {
+  // Entering an edit box selects its text, so typing replaces it.
+  connect(qApp, &QApplication::focusChanged, this, [](QWidget*, QWidget* now) {
+    if (auto* edit = qobject_cast<QLineEdit*>(now)) {
+      QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+    }
+  });
+  connect(qApp, &QGuiApplication::applicationStateChanged, this,
+          &TClientF::ApplicationStateChanged);
+}
+
+void TClientF::ApplicationStateChanged(Qt::ApplicationState state) {
+  if (state != Qt::ApplicationActive) {
+    remembered_focus_ = QApplication::focusWidget();
+    return;
+  }
+  if (code_panel_activations_ > 0) reactivation_guard_ = true;
+  if (remembered_focus_ && remembered_focus_->isVisible() && remembered_focus_->isEnabled()) {
+    remembered_focus_->setFocus();
+  } else {
+    client_panel_->ClientCode()->setFocus();
+  }
+  ScheduleIdleTurn();
+}
+
+void TClientF::ScheduleIdleTurn() {
+  if (idle_turn_pending_) return;
+  idle_turn_pending_ = true;
+  QTimer::singleShot(0, this, &TClientF::IdleTurn);
+}
+
+void TClientF::IdleTurn() {
+  idle_turn_pending_ = false;
+  reactivation_guard_ = false;
 }
 
 // ---- Building -----------------------------------------------------------------

@@ -80,12 +80,23 @@ class TClientF : public QMainWindow, private TableObserver {
   void SetBusy(bool busy) { busy_ = busy; }
   // The stay-alive timer; inactive when the interval is off.
   QTimer* StayAliveTimer() const { return stay_alive_timer_; }
+  // Set when the program becomes active again after a code panel was activated;
+  // cleared at the next idle turn. Commands that must not run on the click that
+  // brought the program back look at it.
+  bool ReactivationGuard() const { return reactivation_guard_; }
+  // How many code panels have been activated so far.
+  int CodePanelActivations() const { return code_panel_activations_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
+  void InstallApplicationHandlers();
+  void ApplicationStateChanged(Qt::ApplicationState state);
+  // Runs IdleTurn once the events waiting now are handled.
+  void ScheduleIdleTurn();
+  void IdleTurn();
   void BuildMenus();
   void BuildSpeedBar(QWidget* parent);
   void BuildButtons(QWidget* parent);
@@ -139,6 +150,10 @@ class TClientF : public QMainWindow, private TableObserver {
   QAction* show_edits_action_ = nullptr;
   QAction* hide_edits_action_ = nullptr;
 
+  QPointer<QWidget> remembered_focus_;
+  int code_panel_activations_ = 0;
+  bool reactivation_guard_ = false;
+  bool idle_turn_pending_ = false;
   QString state_text_;
   bool edit_panels_shown_ = false;
   bool clearing_ = false;

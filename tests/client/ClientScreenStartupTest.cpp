@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
@@ -126,6 +127,18 @@ TEST_F(ClientScreenStartupTest, PrefilledClientFromTheCommandLine) {
   EXPECT_EQ("450705", values_.working_date);
   EXPECT_EQ("C100", screen_->ClientPanel()->ClientCode()->text());
   EXPECT_EQ("Smith, Ann", screen_->ClientPanel()->ClientName()->text());
+}
+
+TEST_F(ClientScreenStartupTest, EnteringAnEditBoxSelectsItsText) {
+  Start();
+  ASSERT_TRUE(screen_->PrepareFirstShow());
+  QLineEdit* name = screen_->ClientPanel()->ClientName();
+  name->setText("Smith, Ann");
+  name->deselect();
+  // As the application reports a focus change (the window system decides when
+  // focus really moves).
+  emit qApp->focusChanged(screen_->ClientPanel()->ClientCode(), name);
+  EXPECT_TRUE(WaitFor([&] { return name->selectedText() == "Smith, Ann"; }, 2000));
 }
 
 }  // namespace
