@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
-#include "records/FileDates.h"
 #include "platform/Termination.h"
 #include "platform/TextUtil.h"
+#include "records/FileDates.h"
 
 namespace cw {
 namespace {
@@ -36,8 +36,7 @@ std::optional<std::vector<double>> ReadCheckedSet(const HostValueReader& read,
   std::vector<double> numbers;
   for (const std::string& text : texts) {
     std::optional<double> number = ParseNumber(text);
-    if (!number)
-      return std::nullopt;
+    if (!number) return std::nullopt;
     numbers.push_back(*number);
   }
   const double base = numbers.back();
@@ -48,8 +47,7 @@ std::optional<std::vector<double>> ReadCheckedSet(const HostValueReader& read,
   for (double number : numbers)
     sum += number;
   sum += base;
-  if (sum != check_sum)
-    return std::nullopt;
+  if (sum != check_sum) return std::nullopt;
   return numbers;
 }
 
@@ -61,8 +59,7 @@ void DecodeBits(double value, int highest_bit, std::array<std::string, N>* right
     const double power = std::ldexp(1.0, bit);
     const int right = first + bit;
     if (power > value) {
-      if (right <= static_cast<int>(N))
-        (*rights)[right - 1] = "N";
+      if (right <= static_cast<int>(N)) (*rights)[right - 1] = "N";
     } else {
       value -= power;
     }
@@ -85,8 +82,7 @@ constexpr FileFlag kFileFlags[] = {
 
 bool LoadReportRights(const HostValueReader& read, UserRights* rights) {
   auto numbers = ReadCheckedSet(read, {"ArgRep1", "ArgRep2", "ArgRepX"});
-  if (!numbers)
-    return false;
+  if (!numbers) return false;
   // Rights 27 to 36 exist in the suite but not in this program.
   std::array<std::string, 36> decoded;
   decoded.fill("Y");
@@ -99,8 +95,7 @@ bool LoadReportRights(const HostValueReader& read, UserRights* rights) {
 bool LoadFileRights(const HostValueReader& read, UserRights* rights) {
   auto numbers = ReadCheckedSet(
       read, {"ArgFile1", "ArgFile2", "ArgFile3", "ArgFile4", "ArgFile5", "ArgFile6", "ArgFileX"});
-  if (!numbers)
-    return false;
+  if (!numbers) return false;
   std::array<std::string, UserRights::kFileRights> decoded;
   decoded.fill("Y");
   std::vector<const FileFlag*> raised;
@@ -121,8 +116,7 @@ bool LoadFileRights(const HostValueReader& read, UserRights* rights) {
 
 bool LoadFunctionRights(const HostValueReader& read, UserRights* rights) {
   auto numbers = ReadCheckedSet(read, {"ArgFunc", "ArgFuncX"});
-  if (!numbers)
-    return false;
+  if (!numbers) return false;
   std::array<std::string, UserRights::kFunctionRights> decoded;
   decoded.fill("Y");
   DecodeBits((*numbers)[0], 25, &decoded, 1);
@@ -139,15 +133,13 @@ bool LoadUserRights(const HostValueReader& read, UserRights* rights) {
     ShowError(SecurityMessage(code));
     all_valid = false;
   };
-  if (!LoadReportRights(read, rights))
-    fail("14");
+  if (!LoadReportRights(read, rights)) fail("14");
   if (!LoadFileRights(read, rights)) {
     fail("12");
   } else if (!LoadFunctionRights(read, rights)) {
     fail("13");
   }
-  if (!all_valid)
-    RequestTermination();
+  if (!all_valid) RequestTermination();
   return all_valid;
 }
 

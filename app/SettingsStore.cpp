@@ -23,20 +23,14 @@ bool BeginsWith(const std::string& text, const char* prefix) {
 
 ValueLocation MapForReading(const std::string& name, bool alias) {
   if (alias) {
-    if (BeginsWith(name, "REMOTE"))
-      return {kRemoteAliasKey, "PhysicalName"};
-    if (BeginsWith(name, "CMDATA"))
-      return {kCaseManagerAliasKey, "PhysicalName"};
+    if (BeginsWith(name, "REMOTE")) return {kRemoteAliasKey, "PhysicalName"};
+    if (BeginsWith(name, "CMDATA")) return {kCaseManagerAliasKey, "PhysicalName"};
     return {kMainAliasKey, name};
   }
-  if (BeginsWith(name, "REMOTE"))
-    return {kRemoteKey, "AuditPrinter"};
-  if (BeginsWith(name, "BPRINTER"))
-    return {kRemoteKey, "BatchPrinter"};
-  if (BeginsWith(name, "APRINTER"))
-    return {kRemoteKey, "AuditPrinter"};
-  if (BeginsWith(name, "PRINTEROPTS"))
-    return {kRemoteKey, "BatchPrintOptions"};
+  if (BeginsWith(name, "REMOTE")) return {kRemoteKey, "AuditPrinter"};
+  if (BeginsWith(name, "BPRINTER")) return {kRemoteKey, "BatchPrinter"};
+  if (BeginsWith(name, "APRINTER")) return {kRemoteKey, "AuditPrinter"};
+  if (BeginsWith(name, "PRINTEROPTS")) return {kRemoteKey, "BatchPrintOptions"};
   return {kHostKey, name};
 }
 
@@ -46,16 +40,12 @@ enum class ReadOutcome { kRead, kUnavailable, kNoKey, kNotAString };
 ReadOutcome ReadString(const Registry& registry, const ValueLocation& location, std::string* text) {
   text->clear();
   RegistryDocument document;
-  if (!registry.Load(&document).ok())
-    return ReadOutcome::kUnavailable;
+  if (!registry.Load(&document).ok()) return ReadOutcome::kUnavailable;
   const RegistryKey* key = document.FindKey(RegistryHive::kLocalMachine, location.key);
-  if (key == nullptr)
-    return ReadOutcome::kNoKey;
+  if (key == nullptr) return ReadOutcome::kNoKey;
   const RegistryValue* value = key->Find(location.value_name);
-  if (value == nullptr)
-    return ReadOutcome::kRead;
-  if (!value->is_string)
-    return ReadOutcome::kNotAString;
+  if (value == nullptr) return ReadOutcome::kRead;
+  if (!value->is_string) return ReadOutcome::kNotAString;
   *text = value->text;
   return ReadOutcome::kRead;
 }
@@ -146,8 +136,7 @@ bool SettingsStore::WriteValue(const std::string& logical_name, const std::strin
 }
 
 bool SettingsStore::StoreHostValue(const std::string& name, const std::string& text) {
-  if (WriteValue(name, text))
-    return true;
+  if (WriteValue(name, text)) return true;
   ShowInformation("Unable to store " + name + " value at this time." + kContactTrailer);
   return false;
 }

@@ -7,10 +7,8 @@
 namespace cw {
 
 ClientEntryMode ResolveClientEntryMode(const std::string& entry_mode, const std::string& case_id) {
-  if (entry_mode == "C")
-    return ClientEntryMode::kCode;
-  if (entry_mode == "N" || entry_mode == "CN")
-    return ClientEntryMode::kName;
+  if (entry_mode == "C") return ClientEntryMode::kCode;
+  if (entry_mode == "N" || entry_mode == "CN") return ClientEntryMode::kName;
   return case_id == "N" ? ClientEntryMode::kName : ClientEntryMode::kCode;
 }
 

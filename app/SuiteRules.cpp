@@ -14,8 +14,7 @@ std::string BrowserProgram(const std::string& registered_command) {
     std::string_view trimmed = TrimAscii(program);
     program = std::string(trimmed.substr(0, trimmed.find(' ')));
   }
-  if (!program.empty() && program.front() == '"')
-    program.erase(0, 1);
+  if (!program.empty() && program.front() == '"') program.erase(0, 1);
   return program;
 }
 

@@ -58,7 +58,8 @@ struct Office {
       clients->FieldByName("Client Code").SetAsString("C" + std::to_string(100000 + number));
       clients->FieldByName("Client Last Name")
           .SetAsString(std::string(kLast[random() % 10]) + std::to_string(random() % 500));
-      clients->FieldByName("Client First Name").SetAsString("First" + std::to_string(random() % 300));
+      clients->FieldByName("Client First Name")
+          .SetAsString("First" + std::to_string(random() % 300));
       clients->FieldByName("City").SetAsString("Springfield");
       clients->Post();
     }
@@ -91,7 +92,8 @@ void TableScanInNameOrder(benchmark::State& state) {
   table->Open();
   for (auto _ : state) {
     int rows = 0;
-    for (table->First(); !table->Eof(); table->Next()) ++rows;
+    for (table->First(); !table->Eof(); table->Next())
+      ++rows;
     if (rows != kClients) state.SkipWithError("wrong row count");
   }
 }
@@ -108,8 +110,8 @@ void EngineScanInNameOrder(benchmark::State& state) {
   for (auto _ : state) {
     int rows = 0;
     length = 393;
-    int status = office.manager.Call(RM_GET_FIRST, block.data(), record.data(), &length,
-                                     key.data(), 255, 3);
+    int status =
+        office.manager.Call(RM_GET_FIRST, block.data(), record.data(), &length, key.data(), 255, 3);
     while (status == 0) {
       ++rows;
       length = 393;

@@ -25,11 +25,9 @@ void AppendUtf8(char32_t code, std::string* out) {
 }
 
 int ByteFor(char32_t code) {
-  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
-    return static_cast<int>(code);
+  if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
   for (int i = 0; i < 32; ++i) {
-    if (kHighControls[i] == code)
-      return 0x80 + i;
+    if (kHighControls[i] == code) return 0x80 + i;
   }
   return -1;
 }

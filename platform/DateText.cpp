@@ -63,14 +63,11 @@ class DisplayDateScanner {
     SkipSpaces();
     for (;;) {
       std::optional<TypedNumber> number = ReadNumber();
-      if (!number)
-        return std::nullopt;
+      if (!number) return std::nullopt;
       numbers.push_back(*number);
       bool spaced = SkipSpaces();
-      if (pos_ == text_.size())
-        break;
-      if (numbers.size() == 3)
-        return std::nullopt;
+      if (pos_ == text_.size()) break;
+      if (numbers.size() == 3) return std::nullopt;
       if (text_[pos_] == separator_) {
         ++pos_;
         SkipSpaces();
@@ -80,8 +77,7 @@ class DisplayDateScanner {
         return std::nullopt;
       }
     }
-    if (numbers.size() < 2)
-      return std::nullopt;
+    if (numbers.size() < 2) return std::nullopt;
     return numbers;
   }
 
@@ -97,14 +93,12 @@ class DisplayDateScanner {
   std::optional<TypedNumber> ReadNumber() {
     TypedNumber number;
     while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-      if (number.digits == kMaxDigits)
-        return std::nullopt;
+      if (number.digits == kMaxDigits) return std::nullopt;
       number.value = number.value * 10 + (text_[pos_] - '0');
       ++number.digits;
       ++pos_;
     }
-    if (number.digits == 0)
-      return std::nullopt;
+    if (number.digits == 0) return std::nullopt;
     return number;
   }
 
@@ -131,8 +125,7 @@ constexpr std::size_t kLongestRun = 4;
 std::string Padded(long value, std::size_t width) {
   bool negative = value < 0;
   std::string digits = std::to_string(negative ? -value : value);
-  if (digits.size() < width)
-    digits.insert(0, width - digits.size(), '0');
+  if (digits.size() < width) digits.insert(0, width - digits.size(), '0');
   return negative ? "-" + digits : digits;
 }
 
@@ -143,22 +136,19 @@ std::string Name(const char* name, std::size_t run) {
 
 std::string DayField(year_month_day date, std::size_t run) {
   unsigned day = static_cast<unsigned>(date.day());
-  if (run <= 2 || !date.ok())
-    return Padded(day, run == 1 ? 1 : 2);
+  if (run <= 2 || !date.ok()) return Padded(day, run == 1 ? 1 : 2);
   return Name(kWeekdayNames[std::chrono::weekday(date).c_encoding()], run);
 }
 
 std::string MonthField(year_month_day date, std::size_t run) {
   unsigned month = static_cast<unsigned>(date.month());
-  if (run <= 2 || !date.month().ok())
-    return Padded(month, run == 1 ? 1 : 2);
+  if (run <= 2 || !date.month().ok()) return Padded(month, run == 1 ? 1 : 2);
   return Name(kMonthNames[month - 1], run);
 }
 
 std::string YearField(year_month_day date, std::size_t run) {
   int year = static_cast<int>(date.year());
-  if (run <= 2)
-    return Padded(((year % 100) + 100) % 100, 2);
+  if (run <= 2) return Padded(((year % 100) + 100) % 100, 2);
   return Padded(year, 4);
 }
 
@@ -180,8 +170,7 @@ void SetTodaySource(std::function<year_month_day()> source) {
 
 int TwoDigitYearWindowStart() {
   int start = window_start.load();
-  if (start != kWindowFollowsToday)
-    return start;
+  if (start != kWindowFollowsToday) return start;
   return static_cast<int>(Today().year()) - 50;
 }
 
@@ -201,8 +190,7 @@ int ExpandTwoDigitYear(int two_digit_year) {
 }
 
 std::optional<DateOrder> DateOrderOf(std::string_view short_date_format) {
-  if (short_date_format.empty())
-    return std::nullopt;
+  if (short_date_format.empty()) return std::nullopt;
   switch (std::toupper(static_cast<unsigned char>(short_date_format.front()))) {
     case 'D':
       return DateOrder::kDayMonthYear;
@@ -223,12 +211,10 @@ bool IsUsableDateSeparator(char separator) {
 std::optional<year_month_day> ParseDisplayDate(std::string_view text,
                                                const WorkstationFormats& formats) {
   std::optional<DateOrder> order = DateOrderOf(formats.short_date_format);
-  if (!order || !IsUsableDateSeparator(formats.date_separator))
-    return std::nullopt;
+  if (!order || !IsUsableDateSeparator(formats.date_separator)) return std::nullopt;
   std::optional<std::vector<TypedNumber>> numbers =
       DisplayDateScanner(text, formats.date_separator).Numbers();
-  if (!numbers)
-    return std::nullopt;
+  if (!numbers) return std::nullopt;
   const std::vector<TypedNumber>& n = *numbers;
 
   int year = 0;
@@ -258,12 +244,10 @@ std::optional<year_month_day> ParseDisplayDate(std::string_view text,
         break;
     }
   }
-  if (year < 1)
-    return std::nullopt;
+  if (year < 1) return std::nullopt;
   year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
                       std::chrono::day{static_cast<unsigned>(day)}};
-  if (!date.ok())
-    return std::nullopt;
+  if (!date.ok()) return std::nullopt;
   return date;
 }
 

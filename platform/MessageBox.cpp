@@ -24,8 +24,7 @@ class ConsoleMessageBoxService final : public MessageBoxService {
                      std::optional<MessagePlacement>) override {
     std::string shown = text;
     for (char& c : shown) {
-      if (c == '\r')
-        c = '\n';
+      if (c == '\r') c = '\n';
     }
     MessageAnswer answer = RefusingAnswer(buttons);
     std::cerr << "[" << ToString(kind) << ", " << ToString(buttons) << " -> " << ToString(answer)

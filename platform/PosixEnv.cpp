@@ -15,10 +15,8 @@ namespace {
 
 Status ErrnoStatus(const std::string& what, const std::string& path, int error) {
   std::string message = what + " " + path + ": " + std::strerror(error);
-  if (error == ENOENT)
-    return Status::NotFound(message);
-  if (error == EEXIST)
-    return Status::AlreadyExists(message);
+  if (error == ENOENT) return Status::NotFound(message);
+  if (error == EEXIST) return Status::AlreadyExists(message);
   return Status::IOError(message);
 }
 
@@ -27,8 +25,7 @@ class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   ~Descriptor() {
-    if (fd_ >= 0)
-      ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
   }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
@@ -47,8 +44,7 @@ Status WriteAll(int fd, std::string_view data, const std::string& path) {
   while (!data.empty()) {
     ssize_t written = ::write(fd, data.data(), data.size());
     if (written < 0) {
-      if (errno == EINTR)
-        continue;
+      if (errno == EINTR) continue;
       return ErrnoStatus("Cannot write", path, errno);
     }
     data.remove_prefix(static_cast<size_t>(written));
@@ -58,18 +54,15 @@ Status WriteAll(int fd, std::string_view data, const std::string& path) {
 
 std::string ParentFolder(const std::string& path) {
   size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos)
-    return ".";
-  if (slash == 0)
-    return "/";
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
   return path.substr(0, slash);
 }
 
 // Makes a rename durable: the directory entry itself must reach the disk.
 void SyncFolder(const std::string& folder) {
   Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() >= 0)
-    ::fsync(fd.get());
+  if (fd.get() >= 0) ::fsync(fd.get());
 }
 
 class PosixFileLock final : public FileLock {
@@ -86,29 +79,24 @@ class PosixEnv final : public Env {
   Status ReadFile(const std::string& path, std::string* contents) override {
     contents->clear();
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-      return ErrnoStatus("Cannot open", path, errno);
+    if (fd.get() < 0) return ErrnoStatus("Cannot open", path, errno);
     char buffer[64 * 1024];
     for (;;) {
       ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
       if (got < 0) {
-        if (errno == EINTR)
-          continue;
+        if (errno == EINTR) continue;
         return ErrnoStatus("Cannot read", path, errno);
       }
-      if (got == 0)
-        return Status::Ok();
+      if (got == 0) return Status::Ok();
       contents->append(buffer, static_cast<size_t>(got));
     }
   }
 
   Status WriteFile(const std::string& path, std::string_view data) override {
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-      return ErrnoStatus("Cannot create", path, errno);
+    if (fd.get() < 0) return ErrnoStatus("Cannot create", path, errno);
     Status status = WriteAll(fd.get(), data, path);
-    if (status.ok() && ::fsync(fd.get()) != 0)
-      status = ErrnoStatus("Cannot flush", path, errno);
+    if (status.ok() && ::fsync(fd.get()) != 0) status = ErrnoStatus("Cannot flush", path, errno);
     if (::close(fd.release()) != 0 && status.ok()) {
       status = ErrnoStatus("Cannot close", path, errno);
     }
@@ -116,31 +104,25 @@ class PosixEnv final : public Env {
   }
 
   Status RenameFile(const std::string& from, const std::string& to) override {
-    if (::rename(from.c_str(), to.c_str()) != 0)
-      return ErrnoStatus("Cannot rename", from, errno);
+    if (::rename(from.c_str(), to.c_str()) != 0) return ErrnoStatus("Cannot rename", from, errno);
     SyncFolder(ParentFolder(to));
     return Status::Ok();
   }
 
   Status RemoveFile(const std::string& path) override {
-    if (::unlink(path.c_str()) != 0)
-      return ErrnoStatus("Cannot delete", path, errno);
+    if (::unlink(path.c_str()) != 0) return ErrnoStatus("Cannot delete", path, errno);
     return Status::Ok();
   }
 
   Status CopyFileNoOverwrite(const std::string& from, const std::string& to) override {
     std::string contents;
     Status status = ReadFile(from, &contents);
-    if (!status.ok())
-      return status;
+    if (!status.ok()) return status;
     Descriptor fd(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-      return ErrnoStatus("Cannot create", to, errno);
+    if (fd.get() < 0) return ErrnoStatus("Cannot create", to, errno);
     status = WriteAll(fd.get(), contents, to);
-    if (status.ok() && ::fsync(fd.get()) != 0)
-      status = ErrnoStatus("Cannot flush", to, errno);
-    if (!status.ok())
-      ::unlink(to.c_str());
+    if (status.ok() && ::fsync(fd.get()) != 0) status = ErrnoStatus("Cannot flush", to, errno);
+    if (!status.ok()) ::unlink(to.c_str());
     return status;
   }
 
@@ -161,24 +143,21 @@ class PosixEnv final : public Env {
          it.increment(error)) {
       names->push_back(it->path().filename().string());
     }
-    if (error)
-      return ErrnoStatus("Cannot list", dir, error.value());
+    if (error) return ErrnoStatus("Cannot list", dir, error.value());
     return Status::Ok();
   }
 
   Status CreateDirectories(const std::string& path) override {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error)
-      return ErrnoStatus("Cannot create folder", path, error.value());
+    if (error) return ErrnoStatus("Cannot create folder", path, error.value());
     return Status::Ok();
   }
 
   Status ModificationTime(const std::string& path,
                           std::chrono::system_clock::time_point* time) override {
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0)
-      return ErrnoStatus("Cannot read", path, errno);
+    if (::stat(path.c_str(), &info) != 0) return ErrnoStatus("Cannot read", path, errno);
     *time = std::chrono::system_clock::time_point(std::chrono::seconds(info.st_mtim.tv_sec) +
                                                   std::chrono::nanoseconds(info.st_mtim.tv_nsec));
     return Status::Ok();
@@ -190,16 +169,14 @@ class PosixEnv final : public Env {
     // other threads of this process that open the file themselves, and vanish
     // with the process however it dies.
     Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-      return ErrnoStatus("Cannot open lock file", path, errno);
+    if (fd.get() < 0) return ErrnoStatus("Cannot open lock file", path, errno);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
       if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) {
         *lock = std::make_unique<PosixFileLock>(fd.release());
         return Status::Ok();
       }
-      if (errno != EWOULDBLOCK && errno != EINTR)
-        return ErrnoStatus("Cannot lock", path, errno);
+      if (errno != EWOULDBLOCK && errno != EINTR) return ErrnoStatus("Cannot lock", path, errno);
       if (std::chrono::steady_clock::now() >= deadline) {
         return Status::Busy("The lock on " + path + " is held by another program");
       }

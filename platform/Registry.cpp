@@ -25,8 +25,7 @@ Status Registry::Load(RegistryDocument* document) const {
     *document = RegistryDocument();
     return Status::Ok();
   }
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
   return RegistryDocument::Parse(text, document);
 }
 
@@ -34,17 +33,14 @@ Status Registry::BeginEdit(std::unique_ptr<Edit>* edit) {
   const std::string folder = FolderOf(path_);
   if (!env_->DirectoryExists(folder)) {
     Status status = env_->CreateDirectories(folder);
-    if (!status.ok())
-      return status;
+    if (!status.ok()) return status;
   }
   std::unique_ptr<FileLock> lock;
   Status status = env_->LockFile(path_ + ".lock", kWriterLockWait, &lock);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
   std::unique_ptr<Edit> opened(new Edit(this, std::move(lock)));
   status = Load(&opened->document_);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
   *edit = std::move(opened);
   return Status::Ok();
 }

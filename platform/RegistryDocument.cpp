@@ -25,8 +25,7 @@ std::string FullPath(RegistryHive hive, std::string_view key_path) {
 std::string Escape(std::string_view text) {
   std::string out;
   for (char c : text) {
-    if (c == '\\' || c == '"')
-      out += '\\';
+    if (c == '\\' || c == '"') out += '\\';
     out += c;
   }
   return out;
@@ -67,21 +66,17 @@ Status ParseValue(const std::vector<std::string_view>& lines, size_t* index, Reg
   } else if (!ReadQuoted(line, &at, &value->name)) {
     return LineError(number, "unclosed value name");
   }
-  if (at >= line.size() || line[at] != '=')
-    return LineError(number, "'=' expected");
+  if (at >= line.size() || line[at] != '=') return LineError(number, "'=' expected");
   ++at;
   if (at < line.size() && line[at] == '"') {
     value->is_string = true;
-    if (!ReadQuoted(line, &at, &value->text))
-      return LineError(number, "unclosed string");
-    if (!TrimAscii(line.substr(at)).empty())
-      return LineError(number, "text after the string");
+    if (!ReadQuoted(line, &at, &value->text)) return LineError(number, "unclosed string");
+    if (!TrimAscii(line.substr(at)).empty()) return LineError(number, "text after the string");
     return Status::Ok();
   }
   std::string_view raw = TrimAscii(line.substr(at));
   const size_t colon = raw.find(':');
-  if (colon == std::string_view::npos || colon == 0)
-    return LineError(number, "unknown value");
+  if (colon == std::string_view::npos || colon == 0) return LineError(number, "unknown value");
   value->is_string = false;
   value->text = std::string(raw);
   while (!value->text.empty() && value->text.back() == '\\') {
@@ -110,8 +105,7 @@ const char* HiveName(RegistryHive hive) {
 
 const RegistryValue* RegistryKey::Find(std::string_view name) const {
   for (const RegistryValue& value : values_) {
-    if (EqualsIgnoringCase(value.name, name))
-      return &value;
+    if (EqualsIgnoringCase(value.name, name)) return &value;
   }
   return nullptr;
 }
@@ -139,13 +133,11 @@ void RegistryKey::AddValue(RegistryValue value) {
 
 Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document) {
   document->keys_.clear();
-  if (text.substr(0, 3) == "\xEF\xBB\xBF")
-    text.remove_prefix(3);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
-    if (end == std::string_view::npos)
-      end = text.size();
+    if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     lines.push_back(TrimAscii(line));
     start = end + 1;
@@ -159,8 +151,7 @@ Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document
   RegistryKey* key = nullptr;
   for (++index; index < lines.size(); ++index) {
     std::string_view line = lines[index];
-    if (line.empty() || line.front() == ';')
-      continue;
+    if (line.empty() || line.front() == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']' || line.size() < 3 || line[1] == '-') {
         return LineError(index + 1, "malformed key");
@@ -168,14 +159,11 @@ Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document
       key = &document->FindOrCreateFullPath(line.substr(1, line.size() - 2));
       continue;
     }
-    if (key == nullptr)
-      return LineError(index + 1, "value outside a key");
-    if (line.front() != '"' && line.front() != '@')
-      return LineError(index + 1, "unknown line");
+    if (key == nullptr) return LineError(index + 1, "value outside a key");
+    if (line.front() != '"' && line.front() != '@') return LineError(index + 1, "unknown line");
     RegistryValue value;
     Status status = ParseValue(lines, &index, &value);
-    if (!status.ok())
-      return status;
+    if (!status.ok()) return status;
     key->AddValue(std::move(value));
   }
   return Status::Ok();
@@ -220,8 +208,7 @@ RegistryKey* RegistryDocument::FindFullPath(std::string_view full_path) {
 }
 
 RegistryKey& RegistryDocument::FindOrCreateFullPath(std::string_view full_path) {
-  if (RegistryKey* key = FindFullPath(full_path))
-    return *key;
+  if (RegistryKey* key = FindFullPath(full_path)) return *key;
   keys_.emplace_back(std::string(full_path));
   return keys_.back();
 }

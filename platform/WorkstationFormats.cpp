@@ -76,8 +76,7 @@ std::string FromLibraryNotation(const std::string& format) {
 char SeparatorOf(const std::string& format, char fallback) {
   for (char c : format) {
     bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-    if (!letter && c != ' ')
-      return c;
+    if (!letter && c != ' ') return c;
   }
   return fallback;
 }
@@ -94,10 +93,8 @@ void SetWorkstationFormats(const WorkstationFormats& formats) {
 WorkstationFormats SystemLocaleFormats() {
   WorkstationFormats formats;
   locale_t locale = ::newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0))
-    locale = ::newlocale(LC_ALL_MASK, "C", locale);
-  if (locale == static_cast<locale_t>(0))
-    return formats;
+  if (locale == static_cast<locale_t>(0)) locale = ::newlocale(LC_ALL_MASK, "C", locale);
+  if (locale == static_cast<locale_t>(0)) return formats;
   std::string date = FromLibraryNotation(::nl_langinfo_l(D_FMT, locale));
   std::string time = FromLibraryNotation(::nl_langinfo_l(T_FMT, locale));
   std::string radix = ::nl_langinfo_l(RADIXCHAR, locale);
@@ -110,8 +107,7 @@ WorkstationFormats SystemLocaleFormats() {
     formats.long_time_format = time;
     formats.time_separator = SeparatorOf(time, formats.time_separator);
   }
-  if (!radix.empty())
-    formats.decimal_separator = radix[0];
+  if (!radix.empty()) formats.decimal_separator = radix[0];
   return formats;
 }
 
@@ -119,22 +115,16 @@ WorkstationFormats ReadWorkstationFormats(const RegistryDocument& settings) {
   WorkstationFormats formats = SystemLocaleFormats();
   const RegistryKey* international =
       settings.FindKey(RegistryHive::kCurrentUser, "\\Control Panel\\International");
-  if (international == nullptr)
-    return formats;
+  if (international == nullptr) return formats;
   auto text = [&](const char* name) -> const std::string* {
     const RegistryValue* value = international->Find(name);
     return value != nullptr && value->is_string && !value->text.empty() ? &value->text : nullptr;
   };
-  if (auto* value = text("sShortDate"))
-    formats.short_date_format = *value;
-  if (auto* value = text("sDate"))
-    formats.date_separator = (*value)[0];
-  if (auto* value = text("sLongTime"))
-    formats.long_time_format = *value;
-  if (auto* value = text("sTime"))
-    formats.time_separator = (*value)[0];
-  if (auto* value = text("sDecimal"))
-    formats.decimal_separator = (*value)[0];
+  if (auto* value = text("sShortDate")) formats.short_date_format = *value;
+  if (auto* value = text("sDate")) formats.date_separator = (*value)[0];
+  if (auto* value = text("sLongTime")) formats.long_time_format = *value;
+  if (auto* value = text("sTime")) formats.time_separator = (*value)[0];
+  if (auto* value = text("sDecimal")) formats.decimal_separator = (*value)[0];
   return formats;
 }
 

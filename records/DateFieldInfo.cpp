@@ -43,8 +43,7 @@ FieldVariant TDateFieldInfo::GetAsVariant() const {
 
 void TDateFieldInfo::SetAsVariant(const FieldVariant& value) {
   const auto* date = std::get_if<std::chrono::year_month_day>(&value);
-  if (date == nullptr)
-    throw SilentAbort("variant");
+  if (date == nullptr) throw SilentAbort("variant");
   SetAsDate(*date);
 }
 
@@ -55,8 +54,7 @@ void TDateFieldInfo::SetAsString(std::string_view value) {
 std::chrono::year_month_day TDateFieldInfo::GetAsDate() const {
   SetTwoDigitYearWindowStart(kFirstFileYear);
   const std::string_view raw = raw_value();
-  if (raw.size() < 6 || !IsTwoDigits(raw.substr(0, 2)))
-    return Today();
+  if (raw.size() < 6 || !IsTwoDigits(raw.substr(0, 2))) return Today();
   const int year = kFirstFileYear + (raw[0] - '0') * 10 + (raw[1] - '0');
   const std::string year_text = four_digit_year_ ? std::to_string(year) : TwoDigitText(year % 100);
   const std::string month(raw.substr(2, 2));
@@ -78,11 +76,9 @@ std::chrono::year_month_day TDateFieldInfo::GetAsDate() const {
 }
 
 void TDateFieldInfo::SetAsDate(std::chrono::year_month_day date) {
-  if (!date.ok())
-    return;
+  if (!date.ok()) return;
   const std::string file_date = FileDateFromDate(date, /*quiet=*/true);
-  if (FileDateError)
-    throw SilentAbort("date");
+  if (FileDateError) throw SilentAbort("date");
   SetRawValue(file_date);
 }
 

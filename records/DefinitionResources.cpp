@@ -51,11 +51,9 @@ std::vector<std::string_view> DefinitionResourceNames() {
 }
 
 std::optional<std::string_view> FindDefinitionResource(std::string_view name) {
-  if (StartsWithIgnoringCase(name, kResourcePrefix))
-    name.remove_prefix(kResourcePrefix.size());
+  if (StartsWithIgnoringCase(name, kResourcePrefix)) name.remove_prefix(kResourcePrefix.size());
   for (const Resource& resource : kResources) {
-    if (EqualsIgnoringCase(resource.name, name))
-      return resource.bytes;
+    if (EqualsIgnoringCase(resource.name, name)) return resource.bytes;
   }
   return std::nullopt;
 }
@@ -63,15 +61,13 @@ std::optional<std::string_view> FindDefinitionResource(std::string_view name) {
 std::optional<std::string_view> DefinitionNameOfTable(std::string_view table_name) {
   const std::string upper = ToUpperAscii(table_name);
   const std::size_t marker = upper.rfind(kTableMarker);
-  if (marker == std::string::npos)
-    return std::nullopt;
+  if (marker == std::string::npos) return std::nullopt;
   return table_name.substr(marker + kTableMarker.size());
 }
 
 Status LoadTableDefinition(std::string_view name, TableDefinition* definition) {
   const std::optional<std::string_view> bytes = FindDefinitionResource(name);
-  if (!bytes)
-    return Status::NotFound("No table definition is called " + std::string(name));
+  if (!bytes) return Status::NotFound("No table definition is called " + std::string(name));
   return DecodeTableDefinition(*bytes, definition);
 }
 

@@ -56,8 +56,7 @@ std::int16_t DecodeInteger(std::string_view bytes) {
 std::optional<std::chrono::year_month_day> EngineDate::ToDate() const {
   const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(month),
                                          std::chrono::day(day)};
-  if (!date.ok())
-    return std::nullopt;
+  if (!date.ok()) return std::nullopt;
   return date;
 }
 

@@ -69,8 +69,7 @@ FieldVariant TStringFieldInfo::GetAsVariant() const {
 
 void TStringFieldInfo::SetAsVariant(const FieldVariant& value) {
   const std::string* text = std::get_if<std::string>(&value);
-  if (text == nullptr)
-    throw SilentAbort("variant");
+  if (text == nullptr) throw SilentAbort("variant");
   SetAsString(*text);
 }
 
@@ -94,8 +93,7 @@ TPacDecFieldInfo::TPacDecFieldInfo(std::string name, DescriptorKind kind, int po
 
 std::int64_t TPacDecFieldInfo::AsScaledInteger() const {
   const std::optional<std::int64_t> scaled = UnpackScaled(raw_value());
-  if (!scaled)
-    throw SilentAbort("The field " + name() + " holds no packed decimal.");
+  if (!scaled) throw SilentAbort("The field " + name() + " holds no packed decimal.");
   return *scaled;
 }
 
@@ -109,15 +107,13 @@ double TPacDecFieldInfo::GetAsFloat() const {
 
 void TPacDecFieldInfo::SetAsVariant(const FieldVariant& value) {
   const double* number = std::get_if<double>(&value);
-  if (number == nullptr)
-    throw SilentAbort("variant");
+  if (number == nullptr) throw SilentAbort("variant");
   SetAsFloat(*number);
 }
 
 void TPacDecFieldInfo::SetAsFloat(double value) {
   const std::optional<std::string> packed = PackValue(value, size(), decimals_);
-  if (!packed)
-    throw SilentAbort(kValueExceedsRangeMessage);
+  if (!packed) throw SilentAbort(kValueExceedsRangeMessage);
   SetRawValue(*packed);
 }
 

@@ -30,8 +30,7 @@ constexpr char kDefaultUsed[] = "Date 01/01/1981 will be used. ";
 constexpr std::size_t kFileDateLength = 6;
 
 void Tell(bool quiet, const std::string& message) {
-  if (!quiet)
-    ShowMessage(MessageKind::kPlain, message + AssistanceTrailer);
+  if (!quiet) ShowMessage(MessageKind::kPlain, message + AssistanceTrailer);
 }
 
 bool AllDigits(std::string_view text) {

@@ -25,28 +25,22 @@ std::string BuildFileSpecification(int record_length, bool key_only,
                                    std::string* specification) {
   if (static_cast<int>(segments.size()) > kMaxKeySegments)
     return "Number of key segments exceeds 50.  This is not allowed.";
-  if (record_length > kMaxRecordLength)
-    return "Record length exceeds maximum of 3000";
-  if (segments.empty())
-    return "This function does not support non-keyed files.";
-  if (record_length < 1)
-    return "Record length must be at least 1";
+  if (record_length > kMaxRecordLength) return "Record length exceeds maximum of 3000";
+  if (segments.empty()) return "This function does not support non-keyed files.";
+  if (record_length < 1) return "Record length must be at least 1";
 
   // Checked and completed copies of the segments; numbers in messages count from 1.
   std::vector<KeySegment> keys = segments;
   const bool first_is_auto = keys[0].key_number != kKeyNumberWithoutAutoIncrement;
-  if (!first_is_auto)
-    keys[0].auto_increment = false;  // key 255 is key 0 without auto-increment
+  if (!first_is_auto) keys[0].auto_increment = false;  // key 255 is key 0 without auto-increment
   int key_count = 0;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     KeySegment& segment = keys[i];
     const std::string number = std::to_string(i + 1);
     const bool continues_key = i > 0 && keys[i - 1].key_number == segment.key_number;
-    if (segment.length == 0)
-      return "Zero key length is invalid!";
+    if (segment.length == 0) return "Zero key length is invalid!";
     if (i == 0 && first_is_auto) {
-      if (!segment.auto_increment)
-        return "First key (key 0) must be autoincrement";
+      if (!segment.auto_increment) return "First key (key 0) must be autoincrement";
       segment.length = kAutoIncrementLength;
       if (keys.size() > 1 && keys[1].key_number == segment.key_number)
         return "AutoIncrement key may not have segments.";
@@ -61,8 +55,7 @@ std::string BuildFileSpecification(int record_length, bool key_only,
     }
     if (segment.length < 0 || segment.position + segment.length > record_length + 1)
       return "Key segment " + number + " does not fit within record length";
-    if (i > 0 && segment.auto_increment)
-      return "Only the first key (key 0) may be autoincrement.";
+    if (i > 0 && segment.auto_increment) return "Only the first key (key 0) may be autoincrement.";
     if (i == 0 && first_is_auto && segment.case_insensitive)
       return "The autoincrement key cannot ignore case.";
     if (!continues_key) {
@@ -88,10 +81,8 @@ std::string BuildFileSpecification(int record_length, bool key_only,
     const bool auto_increment = i == 0 && first_is_auto;
     const bool next_same_key = i + 1 < keys.size() && keys[i + 1].key_number == segment.key_number;
     int flags = 0;
-    if (!auto_increment)
-      flags = (segment.duplicates ? 1 : 0) + (segment.modifiable ? 2 : 0);
-    if (next_same_key)
-      flags += 16;
+    if (!auto_increment) flags = (segment.duplicates ? 1 : 0) + (segment.modifiable ? 2 : 0);
+    if (next_same_key) flags += 16;
     PutWord(bytes, at, segment.position);
     PutWord(bytes, at + 2, segment.length);
     bytes[at + 4] = static_cast<char>(flags);

@@ -7,8 +7,7 @@ LoadedRecordManager::LoadedRecordManager(RecordManagerLoader& loader,
     : loader_(loader), client_(client) {}
 
 bool LoadedRecordManager::Load(std::string* message) {
-  if (loaded_)
-    return true;
+  if (loaded_) return true;
   if (loader_.Load() != RM_STATUS_OK) {
     *message = loader_.LoadError();
     return false;

@@ -30,8 +30,7 @@ bool RetryWhileLocked(TickClock& clock, const std::string& question,
   while (is_locked(*status)) {
     // Unsigned difference: correct across the wrap of the counter.
     if (static_cast<std::uint32_t>(clock.NowMs() - started) >= kLockWaitMs) {
-      if (!AskYesNo(question))
-        return false;
+      if (!AskYesNo(question)) return false;
       started = clock.NowMs();
     }
     *status = call();

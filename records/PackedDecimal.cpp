@@ -26,8 +26,7 @@ void RequireShape(int length, int decimals) {
 
 std::optional<std::string> Pack(std::uint64_t magnitude, bool negative, int length) {
   const int digits = 2 * length - 1;
-  if (magnitude >= static_cast<std::uint64_t>(PowerOfTen(digits)))
-    return std::nullopt;
+  if (magnitude >= static_cast<std::uint64_t>(PowerOfTen(digits))) return std::nullopt;
   std::string bytes(static_cast<std::size_t>(length), '\0');
   // The last byte holds the last digit and the sign; fill from the back.
   std::uint8_t low = negative ? kNegativeSign : kPositiveSign;
@@ -51,8 +50,7 @@ struct DecimalText {
 DecimalText ShortestDecimal(double magnitude) {
   char text[512];  // the longest shortest form of a double in fixed notation is ~330
   auto [end, error] = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::fixed);
-  if (error != std::errc())
-    throw std::logic_error("number does not fit its text");
+  if (error != std::errc()) throw std::logic_error("number does not fit its text");
   std::string_view all(text, static_cast<std::size_t>(end - text));
   DecimalText result;
   const std::size_t point = all.find('.');
@@ -60,8 +58,7 @@ DecimalText ShortestDecimal(double magnitude) {
   while (!whole.empty() && whole.front() == '0')
     whole.remove_prefix(1);
   result.whole = whole;
-  if (point != std::string_view::npos)
-    result.fraction = all.substr(point + 1);
+  if (point != std::string_view::npos) result.fraction = all.substr(point + 1);
   return result;
 }
 
@@ -77,8 +74,7 @@ std::int64_t LeadingDigits(const std::string& fraction, int count) {
 
 bool AnyNonZeroFrom(const std::string& fraction, int from) {
   for (std::size_t i = static_cast<std::size_t>(from); i < fraction.size(); ++i) {
-    if (fraction[i] != '0')
-      return true;
+    if (fraction[i] != '0') return true;
   }
   return false;
 }
@@ -105,8 +101,7 @@ std::optional<std::int64_t> UnpackScaled(std::string_view bytes) {
   for (std::size_t i = 0; i + 1 < nibbles; ++i) {
     const auto byte = static_cast<std::uint8_t>(bytes[i / 2]);
     const int digit = (i % 2 == 0) ? byte >> 4 : byte & 0x0F;
-    if (digit > 9)
-      return std::nullopt;
+    if (digit > 9) return std::nullopt;
     magnitude = magnitude * 10 + digit;
   }
   const auto sign = static_cast<std::uint8_t>(bytes.back()) & 0x0F;
@@ -129,12 +124,10 @@ std::optional<std::string> PackScaled(std::int64_t scaled, int length) {
 
 std::optional<std::string> PackValue(double value, int length, int decimals) {
   RequireShape(length, decimals);
-  if (!std::isfinite(value))
-    return std::nullopt;
+  if (!std::isfinite(value)) return std::nullopt;
   const int whole_digits = 2 * length - 1 - decimals;
   const DecimalText text = ShortestDecimal(std::fabs(value));
-  if (text.whole.size() > static_cast<std::size_t>(whole_digits))
-    return std::nullopt;
+  if (text.whole.size() > static_cast<std::size_t>(whole_digits)) return std::nullopt;
 
   // The range test compares exactly, in units of 10^-precision, against the
   // largest value plus the tolerance of 0.004. With at most 11 digits and at
@@ -152,8 +145,7 @@ std::optional<std::string> PackValue(double value, int length, int decimals) {
   std::int64_t scaled =
       WholeValue(text.whole) * PowerOfTen(decimals) + LeadingDigits(text.fraction, decimals);
   const std::size_t next = static_cast<std::size_t>(decimals);
-  if (next < text.fraction.size() && text.fraction[next] >= '5')
-    ++scaled;
+  if (next < text.fraction.size() && text.fraction[next] >= '5') ++scaled;
   return Pack(static_cast<std::uint64_t>(scaled), value < 0, length);
 }
 

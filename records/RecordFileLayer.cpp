@@ -80,8 +80,7 @@ std::uint16_t LockBias(int lock_mode) {
 }
 
 std::uint16_t DataLength(std::size_t size) {
-  if (size > 0xFFFF)
-    throw std::invalid_argument("record of " + std::to_string(size) + " bytes");
+  if (size > 0xFFFF) throw std::invalid_argument("record of " + std::to_string(size) + " bytes");
   return static_cast<std::uint16_t>(size);
 }
 
@@ -149,8 +148,7 @@ RecordFileLayer::RecordFileLayer(RecordManagerBinding& binding, TickClock& clock
     : binding_(binding), clock_(clock), env_(env) {}
 
 RecordFileLayer::~RecordFileLayer() {
-  if (!binding_.IsLoaded())
-    return;
+  if (!binding_.IsLoaded()) return;
   for (std::unique_ptr<Slot>& slot : slots_) {
     if (slot != nullptr && slot->handle != nullptr) {
       std::uint16_t length = 0;
@@ -184,8 +182,7 @@ int RecordFileLayer::CallKeyed(std::uint16_t operation, Handle& handle, std::str
 
 std::uint16_t RecordFileLayer::ReadLength(const Handle& handle, std::string& buffer) {
   const std::size_t length = static_cast<std::size_t>(handle.record_length);
-  if (buffer.size() < length)
-    buffer.resize(length, '\0');
+  if (buffer.size() < length) buffer.resize(length, '\0');
   return DataLength(length);
 }
 
@@ -194,12 +191,9 @@ int RecordFileLayer::Stat(Handle& handle, int* key_count, std::int32_t* record_c
   std::array<char, kStatBufferSize> stat{};
   std::uint16_t length = DataLength(stat.size());
   const int status = Call(kStat, handle, stat.data(), &length);
-  if (status != kSuccess)
-    return status;
-  if (record_length != nullptr)
-    *record_length = static_cast<int>(ReadLittleEndian(stat.data(), 2));
-  if (key_count != nullptr)
-    *key_count = static_cast<int>(ReadLittleEndian(stat.data() + 4, 2));
+  if (status != kSuccess) return status;
+  if (record_length != nullptr) *record_length = static_cast<int>(ReadLittleEndian(stat.data(), 2));
+  if (key_count != nullptr) *key_count = static_cast<int>(ReadLittleEndian(stat.data() + 4, 2));
   if (record_count != nullptr)
     *record_count = static_cast<std::int32_t>(ReadLittleEndian(stat.data() + 6, 4));
   return kSuccess;
@@ -218,25 +212,21 @@ int RecordFileLayer::RetryRecordLock(int status, const std::function<int()>& cal
 // ---- Slots -----------------------------------------------------------------
 
 RecordFileLayer::Slot* RecordFileLayer::FindSlot(int file_number) const {
-  if (file_number < 0 || file_number >= kFileCount)
-    return nullptr;
+  if (file_number < 0 || file_number >= kFileCount) return nullptr;
   return slots_[static_cast<std::size_t>(file_number)].get();
 }
 
 RecordFileLayer::Handle& RecordFileLayer::CheckedHandle(int file_number) {
-  if (!binding_.IsLoaded())
-    throw SilentAbort(kNotLoadedMessage);
+  if (!binding_.IsLoaded()) throw SilentAbort(kNotLoadedMessage);
   Slot* slot = FindSlot(file_number);
-  if (slot == nullptr || slot->handle == nullptr)
-    throw SilentAbort(kInvalidFileNumberMessage);
+  if (slot == nullptr || slot->handle == nullptr) throw SilentAbort(kInvalidFileNumberMessage);
   return *slot->handle;
 }
 
 RecordFileLayer::Handle& RecordFileLayer::CheckedHandle(int file_number,
                                                         const std::string& buffer) {
   Handle& handle = CheckedHandle(file_number);
-  if (buffer.empty())
-    throw SilentAbort(kInvalidBufferMessage);
+  if (buffer.empty()) throw SilentAbort(kInvalidBufferMessage);
   return handle;
 }
 
@@ -252,8 +242,7 @@ std::shared_ptr<TCWFileStructure> RecordFileLayer::StructureOf(int file_number) 
 
 std::shared_ptr<TCWFileStructure> RecordFileLayer::Structure(std::string_view code) const {
   for (const auto& [made_for, structure] : newest_structures_) {
-    if (made_for == code)
-      return structure;
+    if (made_for == code) return structure;
   }
   return nullptr;
 }
@@ -267,10 +256,8 @@ bool RecordFileLayer::LoadRecordManager(std::string* message) {
 void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_name,
                                      int open_mode) {
   std::string load_message;
-  if (!LoadRecordManager(&load_message))
-    return;
-  if (file_number < 0 || file_number >= kFileCount)
-    throw SilentAbort(kInvalidFileNumberMessage);
+  if (!LoadRecordManager(&load_message)) return;
+  if (file_number < 0 || file_number >= kFileCount) throw SilentAbort(kInvalidFileNumberMessage);
   std::unique_ptr<Slot>& slot = slots_[static_cast<std::size_t>(file_number)];
   if (slot != nullptr && slot->handle != nullptr)
     throw SilentAbort("File already opened as number " + std::to_string(file_number) + ":\r" +
@@ -301,8 +288,7 @@ void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_n
   if (!RetryWhileLocked(clock_, "File:  " + table_name + "\r\rA file lock was encountered.  Retry?",
                         IsOpenLock, open, &status))
     throw fail(status);
-  if (status != kSuccess)
-    throw fail(status);
+  if (status != kSuccess) throw fail(status);
   handle->key_number = 0;
   status = Stat(*handle, nullptr, nullptr, &handle->record_length);
   if (status != kSuccess) {
@@ -329,8 +315,7 @@ void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_n
 
 void RecordFileLayer::CloseRecordFile(int file_number) {
   Slot* slot = FindSlot(file_number);
-  if (slot == nullptr || slot->handle == nullptr || !binding_.IsLoaded())
-    return;
+  if (slot == nullptr || slot->handle == nullptr || !binding_.IsLoaded()) return;
   std::uint16_t length = 0;
   const int status = Call(kClose, *slot->handle, nullptr, &length);
   if (status != kSuccess)
@@ -340,25 +325,20 @@ void RecordFileLayer::CloseRecordFile(int file_number) {
 
 void RecordFileLayer::OpenStandardFile(int n) {
   const StandardFile* file = FindStandardFile(n);
-  if (file == nullptr)
-    throw std::invalid_argument("no standard file " + std::to_string(n));
-  if (IsFileOpen(n))
-    return;
+  if (file == nullptr) throw std::invalid_argument("no standard file " + std::to_string(n));
+  if (IsFileOpen(n)) return;
   const std::string table_name =
       JoinPath(standard_file_folder_, std::string(file->entry) + file->code_suffix);
   try {
     OpenRecordFile(n, table_name, 0);
-    if (!IsFileOpen(n))
-      throw SilentAbort(kNotLoadedMessage);
+    if (!IsFileOpen(n)) throw SilentAbort(kNotLoadedMessage);
     try {
-      if (file->key)
-        SetIndex(n, *file->key);
+      if (file->key) SetIndex(n, *file->key);
     } catch (const SilentAbort&) {
       CloseRecordFile(n);
       throw;
     }
-    if (file->unpack_on_read && StructureOf(n) != nullptr)
-      StructureOf(n)->SetUnpackOnRead(true);
+    if (file->unpack_on_read && StructureOf(n) != nullptr) StructureOf(n)->SetUnpackOnRead(true);
   } catch (const SilentAbort&) {
     const std::string message =
         std::string("Unable to open ") + file->entry +
@@ -374,8 +354,7 @@ bool RecordFileLayer::CreateRecordFile(const std::string& path, int record_lengt
                                        std::string* message, bool fail_if_exists,
                                        const std::vector<KeySegment>& segments) {
   const bool key_only = *message == kKeyOnlyRequest;
-  if (key_only)
-    message->clear();
+  if (key_only) message->clear();
   auto refuse = [message](std::string reason) {
     *message = std::move(reason);
     return false;
@@ -387,8 +366,7 @@ bool RecordFileLayer::CreateRecordFile(const std::string& path, int record_lengt
     return refuse(std::move(refusal));
 
   std::string load_message;
-  if (!LoadRecordManager(&load_message))
-    return refuse(kNotLoadedMessage);
+  if (!LoadRecordManager(&load_message)) return refuse(kNotLoadedMessage);
   const std::string on_disk = ResolvePath(env_, path);
   if (on_disk.size() > kMaxKeyText)
     return refuse("The path " + path + " is longer than 255 characters.");
@@ -443,8 +421,7 @@ bool RecordFileLayer::Found(int status, bool* end_of_file) {
     case kKeyNotFound:
       return false;
     case kEndOfFile:
-      if (end_of_file != nullptr)
-        *end_of_file = true;
+      if (end_of_file != nullptr) *end_of_file = true;
       return false;
     case kRecordLocked:
     case kFileLocked:
@@ -467,8 +444,7 @@ bool RecordFileLayer::LocateRecord(int file_number, std::string_view key, std::s
   *end_of_file = false;
   static constexpr std::uint16_t kModes[] = {kGetEqual, kGetGreater, kGetLess, kGetGreaterOrEqual,
                                              kGetLessOrEqual};
-  if (search_mode < 0 || search_mode >= static_cast<int>(std::size(kModes)))
-    return false;
+  if (search_mode < 0 || search_mode >= static_cast<int>(std::size(kModes))) return false;
   return Found(CallKeyed(kModes[search_mode], handle, key, buffer), end_of_file);
 }
 
@@ -490,8 +466,7 @@ void RecordFileLayer::InsertRawRecord(int file_number, std::string_view record) 
 void RecordFileLayer::UpdateRecord(int file_number, std::string_view text,
                                    const std::string& buffer) {
   Handle& handle = CheckedHandle(file_number, buffer);
-  if (buffer.size() < kAutoIncrementSize)
-    throw SilentAbort(kInvalidBufferMessage);
+  if (buffer.size() < kAutoIncrementSize) throw SilentAbort(kInvalidBufferMessage);
   std::string record = buffer.substr(0, kAutoIncrementSize);
   record += text;
   auto update = [&] {
@@ -531,25 +506,21 @@ std::uint32_t RecordFileLayer::GetFileBookmark(int file_number, std::string& buf
 void RecordFileLayer::GotoFileBookmark(int file_number, std::string& buffer) {
   Handle& handle = CheckedHandle(file_number, buffer);
   const std::uint32_t bookmark = FindSlot(file_number)->bookmark;
-  if (bookmark == 0)
-    throw SilentAbort("No bookmark was set for this file.");
+  if (bookmark == 0) throw SilentAbort("No bookmark was set for this file.");
   std::uint16_t length = ReadLength(handle, buffer);
-  if (buffer.size() < kBookmarkSize)
-    buffer.resize(kBookmarkSize, '\0');
+  if (buffer.size() < kBookmarkSize) buffer.resize(kBookmarkSize, '\0');
   for (std::size_t i = 0; i < kBookmarkSize; ++i)
     buffer[i] = static_cast<char>((bookmark >> (8 * i)) & 0xFF);
   length = std::max(length, DataLength(kBookmarkSize));
   const int status = Call(kGetDirect, handle, buffer.data(), &length);
-  if (status != kSuccess)
-    throw SilentAbort("Unable to return to bookmark.\r" + StatusText(status));
+  if (status != kSuccess) throw SilentAbort("Unable to return to bookmark.\r" + StatusText(status));
 }
 
 void RecordFileLayer::SetIndex(int file_number, int key_number) {
   Handle& handle = CheckedHandle(file_number);
   int key_count = 0;
   int status = Stat(handle, &key_count, nullptr, nullptr);
-  if (status == kSuccess && (key_number < 0 || key_number >= key_count))
-    status = kInvalidKeyNumber;
+  if (status == kSuccess && (key_number < 0 || key_number >= key_count)) status = kInvalidKeyNumber;
   if (status != kSuccess)
     throw SilentAbort("Unable to set an index for file #" + std::to_string(file_number) + ".\r\r" +
                       StatusText(status));
@@ -587,8 +558,7 @@ void RecordFileLayer::BeginTransaction() {
   } catch (const std::exception& error) {
     throw SilentAbort(head + "\r\r" + error.what());
   }
-  if (status != kSuccess)
-    throw SilentAbort(head + "\r" + StatusText(status));
+  if (status != kSuccess) throw SilentAbort(head + "\r" + StatusText(status));
   transaction_file_ = lowest;
 }
 
@@ -601,8 +571,7 @@ void RecordFileLayer::RollbackTransaction() {
 }
 
 void RecordFileLayer::EndTransaction(std::uint16_t operation, const std::string& head) {
-  if (!transaction_file_)
-    throw SilentAbort(head + "\r\r" + kNoActiveTransaction);
+  if (!transaction_file_) throw SilentAbort(head + "\r\r" + kNoActiveTransaction);
   const int file_number = *transaction_file_;
   transaction_file_.reset();
   if (!IsFileOpen(file_number) || !binding_.IsLoaded())

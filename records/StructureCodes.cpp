@@ -35,20 +35,16 @@ std::span<const StructureCode> StructureCodes() {
 
 const StructureCode* FindStructureCode(std::string_view code) {
   for (const StructureCode& entry : kCodes) {
-    if (entry.code == code)
-      return &entry;
+    if (entry.code == code) return &entry;
   }
   return nullptr;
 }
 
 std::unique_ptr<TCWFileStructure> MakeStructure(std::string_view code, bool define_fields) {
   const StructureCode* entry = FindStructureCode(code);
-  if (entry == nullptr)
-    return nullptr;
-  if (define_fields)
-    return entry->defined ? BuildDefinedStructure(code) : nullptr;
-  if (!entry->fixed_length)
-    return nullptr;
+  if (entry == nullptr) return nullptr;
+  if (define_fields) return entry->defined ? BuildDefinedStructure(code) : nullptr;
+  if (!entry->fixed_length) return nullptr;
   auto structure = std::make_unique<TCWFileStructure>();
   structure->SetBufferLength(*entry->fixed_length);
   return structure;

@@ -163,8 +163,7 @@ constexpr Definition kDefinitions[] = {
 
 const Definition* FindDefinition(std::string_view code) {
   for (const Definition& definition : kDefinitions) {
-    if (definition.code == code)
-      return &definition;
+    if (definition.code == code) return &definition;
   }
   return nullptr;
 }
@@ -177,8 +176,7 @@ bool HasDefinedStructure(std::string_view code) {
 
 std::unique_ptr<TCWFileStructure> BuildDefinedStructure(std::string_view code) {
   const Definition* definition = FindDefinition(code);
-  if (definition == nullptr)
-    return nullptr;
+  if (definition == nullptr) return nullptr;
   auto structure = std::make_unique<TCWFileStructure>();
   int slot = 0;
   for (const StructureField& field : definition->fields) {

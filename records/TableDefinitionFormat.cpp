@@ -23,23 +23,20 @@ class Reader {
   }
 
   bool Bytes(std::size_t count, std::string_view* out) {
-    if (bytes_.size() - position_ < count)
-      return false;
+    if (bytes_.size() - position_ < count) return false;
     *out = bytes_.substr(position_, count);
     position_ += count;
     return true;
   }
   bool Byte8(unsigned* out) {
     std::string_view byte;
-    if (!Bytes(1, &byte))
-      return false;
+    if (!Bytes(1, &byte)) return false;
     *out = static_cast<unsigned char>(byte[0]);
     return true;
   }
   bool Word(int* out) {
     std::string_view word;
-    if (!Bytes(2, &word))
-      return false;
+    if (!Bytes(2, &word)) return false;
     *out = static_cast<unsigned char>(word[0]) | (static_cast<unsigned char>(word[1]) << 8);
     return true;
   }
@@ -106,23 +103,19 @@ std::string CheckShape(FieldKind kind, int length, int decimals) {
                std::to_string(decimals) + " decimals";
       return {};
   }
-  if (decimals != 0)
-    return "only a packed decimal has decimals";
+  if (decimals != 0) return "only a packed decimal has decimals";
   return {};
 }
 
 // Reads the version: a zero-terminated decimal text in its 5 bytes.
 std::optional<int> ReadVersion(Reader& reader) {
   std::string_view area;
-  if (!reader.Bytes(definition_format::kVersion.size(), &area))
-    return std::nullopt;
+  if (!reader.Bytes(definition_format::kVersion.size(), &area)) return std::nullopt;
   const std::size_t end = area.find('\0');
-  if (end == 0 || end == std::string_view::npos)
-    return std::nullopt;
+  if (end == 0 || end == std::string_view::npos) return std::nullopt;
   int version = 0;
   for (char c : area.substr(0, end)) {
-    if (c < '0' || c > '9')
-      return std::nullopt;
+    if (c < '0' || c > '9') return std::nullopt;
     version = version * 10 + (c - '0');
   }
   return version;
@@ -148,15 +141,12 @@ Status DecodeTableDefinition(std::string_view bytes, TableDefinition* definition
   std::string_view name;
   if (!reader.Byte8(&name_length) || !reader.Bytes(name_length, &name))
     return malformed("the table name is cut short");
-  if (name.empty())
-    return malformed("the table name is empty");
+  if (name.empty()) return malformed("the table name is empty");
   table_name = "Table definition " + std::string(name);
 
   const std::optional<int> version = ReadVersion(reader);
-  if (!version)
-    return malformed("the version is not a zero-terminated number");
-  if (*version != 2)
-    return malformed("version " + std::to_string(*version) + " is not supported");
+  if (!version) return malformed("the version is not a zero-terminated number");
+  if (*version != 2) return malformed("version " + std::to_string(*version) + " is not supported");
 
   TableDefinition result;
   result.name = name;
@@ -164,24 +154,19 @@ Status DecodeTableDefinition(std::string_view bytes, TableDefinition* definition
     const int expected_number = static_cast<int>(result.fields.size()) + 1;
     const std::string where = "field " + std::to_string(expected_number);
     Entry entry;
-    if (reader.AtEnd())
-      return malformed("the end mark is missing");
-    if (!ReadEntry(reader, &entry))
-      return malformed(where + " is cut short");
+    if (reader.AtEnd()) return malformed("the end mark is missing");
+    if (!ReadEntry(reader, &entry)) return malformed(where + " is cut short");
     if (entry.number != expected_number)
       return malformed(where + " is numbered " + std::to_string(entry.number));
-    if (entry.name.empty())
-      return malformed(where + " has no name");
+    if (entry.name.empty()) return malformed(where + " has no name");
     const std::optional<FieldKind> kind = KindOf(entry);
-    if (!kind)
-      return malformed(where + " has an unknown kind");
+    if (!kind) return malformed(where + " has an unknown kind");
     if (entry.logical_size != entry.length || entry.manager_length != entry.length)
       return malformed(where + " has sizes that disagree");
     if (const std::string problem = CheckShape(*kind, entry.length, entry.decimals);
         !problem.empty())
       return malformed(where + ": " + problem);
-    if (entry.length == 0)
-      return malformed(where + " is empty");
+    if (entry.length == 0) return malformed(where + " is empty");
     if (entry.offset != result.RecordLength())
       return malformed(where + " does not follow the field before it");
     TableField field;
@@ -193,12 +178,10 @@ Status DecodeTableDefinition(std::string_view bytes, TableDefinition* definition
     field.decimals = entry.decimals;
     result.fields.push_back(std::move(field));
   }
-  if (result.fields.empty())
-    return malformed("there are no fields");
+  if (result.fields.empty()) return malformed("there are no fields");
   std::string_view end_mark;
   reader.Bytes(definition_format::kEndMark.size(), &end_mark);
-  if (!reader.AtEnd())
-    return malformed("bytes follow the end mark");
+  if (!reader.AtEnd()) return malformed("bytes follow the end mark");
   *definition = std::move(result);
   return Status::Ok();
 }

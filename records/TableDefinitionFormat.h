@@ -72,8 +72,7 @@ class Writer {
  public:
   constexpr explicit Writer(Byte* out) : out_(out) {}
   constexpr void Byte8(unsigned value) {
-    if (value > 0xFF)
-      throw std::invalid_argument("value does not fit a byte");
+    if (value > 0xFF) throw std::invalid_argument("value does not fit a byte");
     *out_++ = static_cast<Byte>(value);
   }
   constexpr void Word(int value) {

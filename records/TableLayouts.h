@@ -36,8 +36,7 @@ struct TableLayout {
 constexpr bool IsContiguous(const TableLayout& layout) {
   int next = 0;
   for (const LayoutField& field : layout.fields) {
-    if (field.offset != next || field.length <= 0)
-      return false;
+    if (field.offset != next || field.length <= 0) return false;
     next += field.length;
   }
   return true;

@@ -29,8 +29,7 @@ WorkstationNameLookup LookUpWorkstationName(RecordFileLayer& layer,
   try {
     layer.OpenRecordFile(file, JoinPath(program_folder, kFileName));
     opened_here = layer.IsFileOpen(file);
-    if (!opened_here)
-      return lookup;
+    if (!opened_here) return lookup;
     std::string record(static_cast<std::size_t>(std::max(layer.RecordLength(file), 1)), ' ');
     bool end_of_file = false;
     lookup.outcome = Outcome::kNotListed;
@@ -47,8 +46,7 @@ WorkstationNameLookup LookUpWorkstationName(RecordFileLayer& layer,
   } catch (const SilentAbort&) {
     lookup = WorkstationNameLookup();
     try {
-      if (opened_here)
-        layer.CloseRecordFile(file);
+      if (opened_here) layer.CloseRecordFile(file);
     } catch (const SilentAbort&) {
       // Nothing more can be done for a name that is only shown.
     }
@@ -57,8 +55,7 @@ WorkstationNameLookup LookUpWorkstationName(RecordFileLayer& layer,
 }
 
 std::string WorkstationNameHint(const WorkstationNameLookup& lookup) {
-  if (lookup.outcome != WorkstationNameLookup::Outcome::kFound)
-    return {};
+  if (lookup.outcome != WorkstationNameLookup::Outcome::kFound) return {};
   return lookup.name.empty() ? "No name in file." : lookup.name;
 }
 

@@ -38,12 +38,10 @@ void BusDirectory::Withdraw(const std::string& instanceId) {
 
 std::vector<BusPeer> BusDirectory::ListSockets() {
   std::vector<std::string> names;
-  if (!env_.ListDirectory(folder_, &names).ok())
-    return {};
+  if (!env_.ListDirectory(folder_, &names).ok()) return {};
   std::vector<BusPeer> peers;
   for (const std::string& name : names) {
-    if (name.size() <= kSocketSuffix.size() || !name.ends_with(kSocketSuffix))
-      continue;
+    if (name.size() <= kSocketSuffix.size() || !name.ends_with(kSocketSuffix)) continue;
     BusPeer peer;
     peer.instanceId = name.substr(0, name.size() - kSocketSuffix.size());
     peer.socketPath = JoinPath(folder_, name);
@@ -78,8 +76,7 @@ std::string EncodeBusIdentity(const BusIdentity& identity) {
 Status DecodeBusIdentity(std::string bytes, BusIdentity* identity) {
   Status status;
   std::optional<BusFrame> frame = TakeBusFrame(bytes, &status);
-  if (!status.ok())
-    return status;
+  if (!status.ok()) return status;
   if (!frame || frame->kind != BusFrame::Kind::kIdentity || !bytes.empty())
     return Status::Corruption("Not a bus identity");
   const std::string& pidText = frame->fields[3];

@@ -50,15 +50,13 @@ std::string EncodeBusFrame(const BusFrame& frame) {
 
 std::optional<BusFrame> TakeBusFrame(std::string& buffer, Status* status) {
   *status = Status::Ok();
-  if (buffer.size() < kLengthSize)
-    return std::nullopt;
+  if (buffer.size() < kLengthSize) return std::nullopt;
   const std::size_t bodySize = ReadLength(buffer, 0);
   if (bodySize == 0 || bodySize > kMaxBusFrameBody) {
     *status = Status::Corruption("Bus frame of " + std::to_string(bodySize) + " bytes");
     return std::nullopt;
   }
-  if (buffer.size() < kLengthSize + bodySize)
-    return std::nullopt;
+  if (buffer.size() < kLengthSize + bodySize) return std::nullopt;
 
   const std::string body = buffer.substr(kLengthSize, bodySize);
   const auto kind = static_cast<unsigned char>(body[0]);

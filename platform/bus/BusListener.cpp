@@ -29,8 +29,7 @@ bool IsConnected(const QPointer<QLocalSocket>& socket) {
 
 // Tells the sender its request was handled, unless it has stopped waiting.
 void Answer(const QPointer<QLocalSocket>& socket) {
-  if (!IsConnected(socket))
-    return;
+  if (!IsConnected(socket)) return;
   const std::string handled = EncodeBusFrame({BusFrame::Kind::kHandled, {}});
   socket->write(handled.data(), static_cast<qint64>(handled.size()));
   socket->flush();
@@ -47,20 +46,17 @@ void Drop(QLocalSocket& socket, const std::string& why) {
 void ServeConnection(BusListener& listener, QPointer<QLocalSocket> socket,
                      std::shared_ptr<ConnectionState> held) {
   ConnectionState& state = *held;
-  if (state.serving)
-    return;
+  if (state.serving) return;
   state.serving = true;
   for (;;) {
     Status status;
     std::optional<BusFrame> frame = TakeBusFrame(state.buffer, &status);
     if (!status.ok()) {
-      if (socket)
-        Drop(*socket, status.ToString());
+      if (socket) Drop(*socket, status.ToString());
       break;
     }
     if (!frame) {
-      if (!socket || !socket->isOpen() || socket->bytesAvailable() == 0)
-        break;
+      if (!socket || !socket->isOpen() || socket->bytesAvailable() == 0) break;
       const QByteArray bytes = socket->readAll();
       state.buffer.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
       continue;
@@ -79,8 +75,7 @@ void ServeConnection(BusListener& listener, QPointer<QLocalSocket> socket,
         break;
       case BusFrame::Kind::kHandled:
       case BusFrame::Kind::kIdentity:
-        if (socket)
-          Drop(*socket, "an answer sent as a request");
+        if (socket) Drop(*socket, "an answer sent as a request");
         state.buffer.clear();
         break;
     }
@@ -105,16 +100,14 @@ BusListener::BusListener(std::string runtimeFolder, BusIdentity identity, QObjec
 }
 
 BusListener::~BusListener() {
-  if (!listening_)
-    return;
+  if (!listening_) return;
   UnregisterLocalListener(instanceId_);
   server_.close();
   directory_.Withdraw(instanceId_);
 }
 
 Status BusListener::Listen() {
-  if (Status folder = EnsurePrivateFolder(directory_.folder()); !folder.ok())
-    return folder;
+  if (Status folder = EnsurePrivateFolder(directory_.folder()); !folder.ok()) return folder;
   // Files under this id can only be left over from an ended process whose id this
   // process has inherited.
   directory_.Withdraw(instanceId_);
@@ -148,8 +141,7 @@ void BusListener::AcceptConnections() {
     connect(socket, &QLocalSocket::readyRead, this, serve);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
     // Bytes may have arrived before the connections above were made.
-    if (socket->bytesAvailable() > 0)
-      serve();
+    if (socket->bytesAvailable() > 0) serve();
   }
 }
 

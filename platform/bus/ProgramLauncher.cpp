@@ -16,13 +16,11 @@ namespace cw {
 namespace {
 
 std::optional<int> WholeNumber(const char* text) {
-  if (text == nullptr)
-    return std::nullopt;
+  if (text == nullptr) return std::nullopt;
   const std::string_view view(text);
   int value = 0;
   auto [end, error] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (view.empty() || error != std::errc() || end != view.data() + view.size())
-    return std::nullopt;
+  if (view.empty() || error != std::errc() || end != view.data() + view.size()) return std::nullopt;
   return value;
 }
 
@@ -31,10 +29,8 @@ bool WaitUntilListening(std::int64_t pid, const LaunchOptions& options) {
   const auto deadline = std::chrono::steady_clock::now() + options.listenWait;
   SuiteBus bus(options.runtimeFolder);
   for (;;) {
-    if (bus.FindByProcess(pid))
-      return true;
-    if (ProcessHasEnded(pid) || std::chrono::steady_clock::now() >= deadline)
-      return false;
+    if (bus.FindByProcess(pid)) return true;
+    if (ProcessHasEnded(pid) || std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPollInterval);
   }
 }
@@ -44,8 +40,7 @@ bool WaitUntilListening(std::int64_t pid, const LaunchOptions& options) {
 std::optional<StartPosition> StartPositionFromEnvironment() {
   const std::optional<int> x = WholeNumber(std::getenv(kStartXVariable));
   const std::optional<int> y = WholeNumber(std::getenv(kStartYVariable));
-  if (!x || !y)
-    return std::nullopt;
+  if (!x || !y) return std::nullopt;
   return StartPosition{*x, *y};
 }
 
@@ -69,8 +64,7 @@ LaunchResult LaunchProgram(const LaunchRequest& request, const LaunchOptions& op
   LaunchResult result;
   qint64 pid = 0;
   result.started = process.startDetached(&pid);
-  if (!result.started)
-    return result;
+  if (!result.started) return result;
   result.pid = pid;
   result.listening = WaitUntilListening(pid, options);
   return result;

@@ -42,20 +42,16 @@ Status EnsurePrivateFolder(const std::string& folder) {
   if (parent != folder && parent != "." && parent != "/") {
     struct stat parentInfo {};
     if (::stat(parent.c_str(), &parentInfo) != 0) {
-      if (Status made = EnsurePrivateFolder(parent); !made.ok())
-        return made;
+      if (Status made = EnsurePrivateFolder(parent); !made.ok()) return made;
     }
   }
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
     return ErrnoStatus("Cannot create", folder, errno);
   struct stat info {};
   // lstat: a symbolic link planted in a shared folder must not redirect us.
-  if (::lstat(folder.c_str(), &info) != 0)
-    return ErrnoStatus("Cannot examine", folder, errno);
-  if (!S_ISDIR(info.st_mode))
-    return Status::IOError(folder + " is not a folder");
-  if (info.st_uid != ::getuid())
-    return Status::IOError(folder + " belongs to another user");
+  if (::lstat(folder.c_str(), &info) != 0) return ErrnoStatus("Cannot examine", folder, errno);
+  if (!S_ISDIR(info.st_mode)) return Status::IOError(folder + " is not a folder");
+  if (info.st_uid != ::getuid()) return Status::IOError(folder + " belongs to another user");
   if ((info.st_mode & 0077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
     return ErrnoStatus("Cannot make private", folder, errno);
   return Status::Ok();

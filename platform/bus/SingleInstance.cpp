@@ -15,16 +15,14 @@ SingleInstanceGuard::Outcome SingleInstanceGuard::Acquire(const std::string& win
                                                           const std::string& caption,
                                                           const std::string& sender) {
   lockError_ = EnsurePrivateFolder(options_.runtimeFolder);
-  if (!lockError_.ok())
-    return Outcome::kLockFailed;
+  if (!lockError_.ok()) return Outcome::kLockFailed;
   lockError_ =
       env_.LockFile(JoinPath(options_.runtimeFolder, kLockFileName), options_.lockWait, &lock_);
   if (lockError_.IsBusy()) {
     lockError_ = Status::Ok();
     return Outcome::kLockTimedOut;
   }
-  if (!lockError_.ok())
-    return Outcome::kLockFailed;
+  if (!lockError_.ok()) return Outcome::kLockFailed;
 
   SuiteBus bus(options_.runtimeFolder, options_.timeouts);
   if (std::optional<BusPeer> running = bus.FindByWindow(windowClass, caption)) {

@@ -104,19 +104,16 @@ std::optional<BusPeer> SuiteBus::FindByProcess(std::int64_t pid) {
 template <typename Matches>
 std::optional<BusPeer> SuiteBus::FindLive(Matches matches) {
   for (BusPeer& peer : directory_.ListSockets()) {
-    if (peer.identity.pid != 0 && matches(peer.identity) && IsLive(peer))
-      return std::move(peer);
+    if (peer.identity.pid != 0 && matches(peer.identity) && IsLive(peer)) return std::move(peer);
   }
   return std::nullopt;
 }
 
 bool SuiteBus::IsLive(const BusPeer& peer) {
-  if (LocalListenerOnThisThread(peer.instanceId))
-    return true;
+  if (LocalListenerOnThisThread(peer.instanceId)) return true;
   QLocalSocket socket;
   socket.connectToServer(QString::fromStdString(peer.socketPath));
-  if (socket.waitForConnected(static_cast<int>(timeouts_.sendGivingUp.count())))
-    return true;
+  if (socket.waitForConnected(static_cast<int>(timeouts_.sendGivingUp.count()))) return true;
   if (socket.error() == QLocalSocket::ConnectionRefusedError && directory_.LeftBehind(peer))
     directory_.Withdraw(peer.instanceId);
   return false;
@@ -130,8 +127,7 @@ SuiteBus::Reach SuiteBus::Exchange(const BusPeer& peer, const std::string& frame
   if (!socket.waitForConnected(RemainingMs(deadline))) {
     switch (socket.error()) {
       case QLocalSocket::ConnectionRefusedError:
-        if (!directory_.LeftBehind(peer))
-          return Reach::kUnanswered;
+        if (!directory_.LeftBehind(peer)) return Reach::kUnanswered;
         directory_.Withdraw(peer.instanceId);
         return Reach::kStale;
       case QLocalSocket::ServerNotFoundError:
@@ -142,8 +138,7 @@ SuiteBus::Reach SuiteBus::Exchange(const BusPeer& peer, const std::string& frame
   }
   socket.write(frame.data(), static_cast<qint64>(frame.size()));
   while (socket.bytesToWrite() > 0) {
-    if (!socket.waitForBytesWritten(RemainingMs(deadline)))
-      return Reach::kUnanswered;
+    if (!socket.waitForBytesWritten(RemainingMs(deadline))) return Reach::kUnanswered;
   }
   if (!awaitAnswer) {
     socket.disconnectFromServer();
@@ -154,8 +149,7 @@ SuiteBus::Reach SuiteBus::Exchange(const BusPeer& peer, const std::string& frame
     Status status;
     if (std::optional<BusFrame> answer = TakeBusFrame(received, &status))
       return answer->kind == BusFrame::Kind::kHandled ? Reach::kHandled : Reach::kUnanswered;
-    if (!status.ok() || !socket.waitForReadyRead(RemainingMs(deadline)))
-      return Reach::kUnanswered;
+    if (!status.ok() || !socket.waitForReadyRead(RemainingMs(deadline))) return Reach::kUnanswered;
     const QByteArray bytes = socket.readAll();
     received.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
   }

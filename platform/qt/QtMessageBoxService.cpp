@@ -70,8 +70,7 @@ MessageAnswer QtMessageBoxService::Show(MessageKind kind, const std::string& tex
   box.setStandardButtons(set.accept | set.refuse);
   box.setDefaultButton(set.accept);
   box.setEscapeButton(set.refuse != QMessageBox::NoButton ? set.refuse : set.accept);
-  if (placement)
-    box.move(placement->x, placement->y);
+  if (placement) box.move(placement->x, placement->y);
   box.exec();
   QAbstractButton* clicked = box.clickedButton();
   if (clicked == nullptr)

@@ -34,11 +34,9 @@ TEST(WorkstationIdTest, ReadsTheFirstTwoCharactersOrStopsTheProgram) {
     SCOPED_TRACE(c.file ? c.file : "(no file)");
     testing::InMemoryEnv env;
     env.CreateDirectories("/win");
-    if (c.file)
-      env.WriteFile("/win/CWNV.INI", c.file);
+    if (c.file) env.WriteFile("/win/CWNV.INI", c.file);
     testing::ScriptedMessageBox boxes;
-    if (c.message)
-      boxes.Expect(MessageKind::kError, c.message);
+    if (c.message) boxes.Expect(MessageKind::kError, c.message);
     ClearTerminationRequest();
     EXPECT_EQ(c.id, ReadWorkstationId(env, "/win"));
     EXPECT_EQ(c.message != nullptr, TerminationRequested());

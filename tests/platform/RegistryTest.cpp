@@ -84,8 +84,7 @@ class RegistryFileTest : public ::testing::Test {
   Status SetHostValue(Registry& registry, const std::string& name, const std::string& text) {
     std::unique_ptr<Registry::Edit> edit;
     Status status = registry.BeginEdit(&edit);
-    if (!status.ok())
-      return status;
+    if (!status.ok()) return status;
     edit->document().FindOrCreateKey(RegistryHive::kLocalMachine, kHost).SetString(name, text);
     return edit->Commit();
   }
@@ -153,13 +152,11 @@ TEST(RegistryConcurrencyTest, TwoProcessesWritingAtOnceLoseNothing) {
       Registry registry(Env::Default(), path);
       for (int i = 0; i < kValuesEach; ++i) {
         std::unique_ptr<Registry::Edit> edit;
-        if (!registry.BeginEdit(&edit).ok())
-          ::_exit(1);
+        if (!registry.BeginEdit(&edit).ok()) ::_exit(1);
         edit->document()
             .FindOrCreateKey(RegistryHive::kLocalMachine, kHost)
             .SetString("W" + std::to_string(writer) + "_" + std::to_string(i), std::to_string(i));
-        if (!edit->Commit().ok())
-          ::_exit(2);
+        if (!edit->Commit().ok()) ::_exit(2);
       }
       ::_exit(0);
     }

@@ -10,11 +10,9 @@ namespace cw::testing {
 inline std::string FromHex(std::string_view hex) {
   std::string digits;
   for (char c : hex) {
-    if (c != ' ')
-      digits += c;
+    if (c != ' ') digits += c;
   }
-  if (digits.size() % 2 != 0)
-    throw std::invalid_argument("odd number of hex digits");
+  if (digits.size() % 2 != 0) throw std::invalid_argument("odd number of hex digits");
   std::string bytes;
   for (std::size_t i = 0; i < digits.size(); i += 2)
     bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
@@ -26,8 +24,7 @@ inline std::string ToHex(std::string_view bytes) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string text;
   for (unsigned char byte : bytes) {
-    if (!text.empty())
-      text += ' ';
+    if (!text.empty()) text += ' ';
     text += kDigits[byte >> 4];
     text += kDigits[byte & 0x0F];
   }

@@ -16,8 +16,7 @@ namespace {
 int SumOfSizes(const TCWFileStructure& structure) {
   int sum = 0;
   for (int slot = 0; slot < structure.field_count(); ++slot) {
-    if (const TFieldInfo* field = structure.Field(slot))
-      sum += field->size();
+    if (const TFieldInfo* field = structure.Field(slot)) sum += field->size();
   }
   return sum;
 }
@@ -192,10 +191,8 @@ class StructureReadingTest : public ::testing::Test {
   StructureReadingTest() : layer_(manager_) {
     manager_.answer = [this](const testing::ManagerCall& call, char* data, std::uint16_t*) {
       const bool read = call.operation == 5 || call.operation == 6 || call.operation == 8;
-      if (!read)
-        return -1;
-      if (next_record_ == records_.size())
-        return call.operation == 5 ? 4 : 9;
+      if (!read) return -1;
+      if (next_record_ == records_.size()) return call.operation == 5 ? 4 : 9;
       std::copy(records_[next_record_].begin(), records_[next_record_].end(), data);
       ++next_record_;
       return 0;

@@ -60,11 +60,9 @@ class RecordFileLayerTest : public ::testing::Test {
   void Script(std::uint16_t operation, std::deque<int> statuses) {
     scripts_[operation] = std::move(statuses);
     manager_.answer = [this](const ManagerCall& call, char* data, std::uint16_t* length) {
-      if (on_call_)
-        on_call_(call, data, length);
+      if (on_call_) on_call_(call, data, length);
       auto script = scripts_.find(call.operation);
-      if (script == scripts_.end() || script->second.empty())
-        return -1;
+      if (script == scripts_.end() || script->second.empty()) return -1;
       const int status = script->second.front();
       script->second.pop_front();
       return status;
@@ -425,8 +423,7 @@ TEST_F(RecordFileLayerTest, BookmarksRememberThePosition) {
             AbortText([&] { layer_.GotoFileBookmark(1, buffer); }));
 
   on_call_ = [](const ManagerCall& call, char* data, std::uint16_t*) {
-    if (call.operation == kGetPosition)
-      std::copy_n("\x2A\x01\x00\x00", 4, data);
+    if (call.operation == kGetPosition) std::copy_n("\x2A\x01\x00\x00", 4, data);
   };
   Script(kGetPosition, {});
   EXPECT_EQ(0x12Au, layer_.GetFileBookmark(1, buffer));
@@ -525,8 +522,7 @@ TEST_F(RecordFileLayerTest, TransactionFailures) {
 
   Open(2, "/data/a.lf");
   manager_.answer = [](const ManagerCall& call, char*, std::uint16_t*) -> int {
-    if (call.operation == kBeginConcurrent)
-      throw std::runtime_error("call failed");
+    if (call.operation == kBeginConcurrent) throw std::runtime_error("call failed");
     return -1;
   };
   EXPECT_EQ("Unable to start a transaction.\r\rcall failed",

@@ -52,16 +52,14 @@ class ScriptedRecordManager final : public RecordManagerBinding {
     call.operation = operation;
     call.position_block = position_block;
     call.data_length = *data_length;
-    if (data != nullptr)
-      call.data.assign(static_cast<const char*>(data), *data_length);
+    if (data != nullptr) call.data.assign(static_cast<const char*>(data), *data_length);
     call.key = static_cast<const char*>(key);
     call.key_number = key_number;
     calls.push_back(call);
     char* bytes = static_cast<char*>(data);
     if (answer) {
       const int status = answer(call, bytes, data_length);
-      if (status >= 0)
-        return status;
+      if (status >= 0) return status;
     }
     if (operation == 15) {
       std::memset(bytes, 0, *data_length);
@@ -90,8 +88,7 @@ class ScriptedRecordManager final : public RecordManagerBinding {
   std::vector<ManagerCall> CallsOf(std::uint16_t operation) const {
     std::vector<ManagerCall> found;
     for (const ManagerCall& call : calls) {
-      if (call.operation == operation)
-        found.push_back(call);
+      if (call.operation == operation) found.push_back(call);
     }
     return found;
   }

@@ -48,14 +48,10 @@ TEST(WorkstationNamesTest, LooksUpTheFirstRecordOfTheWorkstation) {
     manager.record_length = 56;
     std::size_t next = 0;
     manager.answer = [&](const testing::ManagerCall& call, char* data, std::uint16_t*) {
-      if (call.operation == c.failing_operation)
-        return c.failing_status;
-      if (call.operation == 12)
-        next = 0;
-      if (call.operation != 12 && call.operation != 6)
-        return -1;
-      if (next == c.records.size())
-        return 9;
+      if (call.operation == c.failing_operation) return c.failing_status;
+      if (call.operation == 12) next = 0;
+      if (call.operation != 12 && call.operation != 6) return -1;
+      if (next == c.records.size()) return 9;
       std::copy(c.records[next].begin(), c.records[next].end(), data);
       ++next;
       return 0;

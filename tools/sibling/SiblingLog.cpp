@@ -16,8 +16,7 @@ SiblingLog::SiblingLog(std::string path, std::string program)
 
 std::string SiblingLog::DefaultPath(const std::string& runtimeFolder, const std::string& program) {
   const char* chosen = std::getenv("CASEWRIGHT_SIBLING_LOG");
-  if (chosen != nullptr && *chosen != '\0')
-    return chosen;
+  if (chosen != nullptr && *chosen != '\0') return chosen;
   return JoinPath(runtimeFolder, program + ".log");
 }
 
@@ -27,8 +26,7 @@ Status SiblingLog::Write(std::string_view event, const std::vector<std::string>&
     line += "\t" + EscapeLogField(field);
   line += "\n";
   const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-  if (fd < 0)
-    return Status::IOError("Cannot open " + path_ + ": " + std::strerror(errno));
+  if (fd < 0) return Status::IOError("Cannot open " + path_ + ": " + std::strerror(errno));
   const ssize_t written = ::write(fd, line.data(), line.size());
   const int error = errno;
   ::close(fd);

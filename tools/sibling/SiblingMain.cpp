@@ -114,8 +114,7 @@ int Serve(QCoreApplication& application, const std::string& program,
   cw::BusListener listener(cw::BusRuntimeFolder(), {program, {}, {}, 0});
   std::vector<std::string> started{listener.instanceId()};
   started.insert(started.end(), arguments.begin(), arguments.end());
-  if (!WriteLog(log, "started", started))
-    return 1;
+  if (!WriteLog(log, "started", started)) return 1;
   if (std::optional<cw::StartPosition> position = cw::StartPositionFromEnvironment()) {
     WriteLog(log, "position", {std::to_string(position->x), std::to_string(position->y)});
   }
@@ -176,8 +175,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string code = arguments[2];
-    if (code.size() < kCodeWidth)
-      code.resize(kCodeWidth, ' ');
+    if (code.size() < kCodeWidth) code.resize(kCodeWidth, ' ');
     return Send(arguments[1], code, log);
   }
   if (!arguments.empty() && arguments[0] == "--quit") {

@@ -51,8 +51,7 @@ inline milliseconds ElapsedSince(Clock::time_point start) {
 class ScopedEnvironment {
  public:
   ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name))
-      saved_ = old;
+    if (const char* old = std::getenv(name)) saved_ = old;
     Set(value);
   }
   ~ScopedEnvironment() { Set(saved_); }
@@ -92,8 +91,7 @@ inline bool SpinUntil(const std::function<bool()>& done,
                       milliseconds timeout = milliseconds(5000)) {
   const auto deadline = Clock::now() + timeout;
   while (!done()) {
-    if (Clock::now() >= deadline)
-      return false;
+    if (Clock::now() >= deadline) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
@@ -204,8 +202,7 @@ class RawSocket {
     }
   }
   ~RawSocket() {
-    if (fd_ >= 0)
-      ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     ::unlink(path_.c_str());
   }
   RawSocket(const RawSocket&) = delete;
@@ -219,8 +216,7 @@ class RawSocket {
 // The id of a process that has ended (and been reaped).
 inline std::int64_t DeadProcessId() {
   const pid_t child = ::fork();
-  if (child == 0)
-    ::_exit(0);
+  if (child == 0) ::_exit(0);
   ::waitpid(child, nullptr, 0);
   return child;
 }
@@ -229,8 +225,7 @@ inline std::int64_t DeadProcessId() {
 inline bool WaitForProcessEnd(std::int64_t pid, milliseconds timeout = milliseconds(5000)) {
   const auto deadline = Clock::now() + timeout;
   while (!ProcessHasEnded(pid)) {
-    if (Clock::now() >= deadline)
-      return false;
+    if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(milliseconds(10));
   }
   return true;
@@ -269,8 +264,7 @@ class StartedPrograms {
 
   LaunchResult Launch(const LaunchRequest& request, milliseconds listenWait = milliseconds(10000)) {
     const LaunchResult result = LaunchProgram(request, {runtimeFolder_, listenWait});
-    if (result.started)
-      pids_.push_back(result.pid);
+    if (result.started) pids_.push_back(result.pid);
     return result;
   }
   // The stand-in installed as `name` in the build's program folder.

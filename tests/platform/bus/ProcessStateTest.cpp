@@ -14,8 +14,7 @@ namespace {
 
 TEST(ProcessStateTest, AnUnreapedZombieHasEndedALiveProcessHasNot) {
   const pid_t zombie = ::fork();
-  if (zombie == 0)
-    ::_exit(0);
+  if (zombie == 0) ::_exit(0);
   const pid_t sleeper = ::fork();
   if (sleeper == 0) {
     ::pause();
