@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <ctime>
 
 #include "app/SettingsStore.h"
 #include "app/StartupRules.h"
@@ -742,10 +743,15 @@ void TClientF::ShowAbout() {
       ResolveFileName(context_.env, context_.values.program_folder, "zovozuri");
   std::string date;
   if (context_.env.ModificationTime(program, &modified).ok()) {
-    const auto day = std::chrono::floor<std::chrono::days>(modified);
+    // The file's date as this workstation's calendar shows it.
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(modified);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const std::chrono::year_month_day day{std::chrono::year(local.tm_year + 1900),
+                                          std::chrono::month(local.tm_mon + 1),
+                                          std::chrono::day(local.tm_mday)};
     const WorkstationFormats& formats = CurrentWorkstationFormats();
-    date = FormatDate(std::chrono::year_month_day(day), formats.short_date_format,
-                      formats.date_separator);
+    date = FormatDate(day, formats.short_date_format, formats.date_separator);
   }
   ShowInformation("ZOVOZURI.EXE   compiled " + date);
 }

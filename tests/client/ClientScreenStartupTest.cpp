@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "client/ClientLookU.h"
 #include "client/ClientStatusBar.h"
@@ -139,6 +141,24 @@ TEST_F(ClientScreenStartupTest, EnteringAnEditBoxSelectsItsText) {
   // focus really moves).
   emit qApp->focusChanged(screen_->ClientPanel()->ClientCode(), name);
   EXPECT_TRUE(WaitFor([&] { return name->selectedText() == "Smith, Ann"; }, 2000));
+}
+
+TEST_F(ClientScreenStartupTest, AboutShowsTheProgramFilesDate) {
+  Start();
+  ASSERT_TRUE(screen_->PrepareFirstShow());
+  const std::string program = environment_->program_folder() + "/zovozuri";
+  { std::ofstream(program) << "program"; }
+  std::tm noon{};
+  noon.tm_year = 2024 - 1900;
+  noon.tm_mon = 2;
+  noon.tm_mday = 9;
+  noon.tm_hour = 12;
+  noon.tm_isdst = -1;
+  std::filesystem::last_write_time(program,
+                                   std::chrono::file_clock::from_sys(
+                                       std::chrono::system_clock::from_time_t(std::mktime(&noon))));
+  boxes_.Expect(MessageKind::kInformation, "ZOVOZURI.EXE   compiled 3/9/2024");
+  screen_->findChild<QAction*>("About1")->trigger();
 }
 
 }  // namespace
