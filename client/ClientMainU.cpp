@@ -673,17 +673,7 @@ void TClientF::StartCaseScreen() {
     return;
   }
   if (!AskLeaveUnsaved("Go to the Case Screen anyway?")) return;
-  const std::string program =
-      FindSiblingProgram(context_.env, context_.values.program_folder, "matters")
-          .value_or(JoinPath(context_.values.program_folder, "matters.exe"));
-  if (!context_.suite.Launch(program, {context_.values.working_date}, StartPosition{x(), y()})) {
-    ShowInformation("You may not access the case screen at this time.\r");
-    return;
-  }
-  const bool shown = edit_panels_shown_ && !context_.dm.Client1_.IsEmpty();
-  context_.suite.BroadcastClientShown(
-      shown ? RecordText(client_panel_->ClientCode()->text()) : "",
-      shown ? context_.dm.Client1_.FieldByName("LastCommaFirst").AsString() : "", true);
+  StartSibling("matters", "You may not access the case screen at this time.\r", true);
 }
 
 void TClientF::StartAccountStatus() {
@@ -691,19 +681,25 @@ void TClientF::StartAccountStatus() {
     ShowInformation(kNoAccessMessage);
     return;
   }
+  StartSibling("acctstat",
+               "You may not access account status information at this time.\rPlease contact "
+               "Norvane, Inc. for assistance.",
+               false);
+}
+
+void TClientF::StartSibling(const char* name, const char* failure, bool give_up_quickly) {
   const std::string program =
-      FindSiblingProgram(context_.env, context_.values.program_folder, "acctstat")
-          .value_or(JoinPath(context_.values.program_folder, "acctstat.exe"));
+      FindSiblingProgram(context_.env, context_.values.program_folder, name)
+          .value_or(JoinPath(context_.values.program_folder, std::string(name) + ".exe"));
   if (!context_.suite.Launch(program, {context_.values.working_date}, StartPosition{x(), y()})) {
-    ShowInformation(
-        "You may not access account status information at this time.\rPlease contact Norvane, "
-        "Inc. for assistance.");
+    ShowInformation(failure);
     return;
   }
+  // The started program opens on the client shown here, or on none.
   const bool shown = edit_panels_shown_ && !context_.dm.Client1_.IsEmpty();
   context_.suite.BroadcastClientShown(
       shown ? RecordText(client_panel_->ClientCode()->text()) : "",
-      shown ? context_.dm.Client1_.FieldByName("LastCommaFirst").AsString() : "", false);
+      shown ? context_.dm.Client1_.FieldByName("LastCommaFirst").AsString() : "", give_up_quickly);
 }
 
 void TClientF::OpenWebSite() {

@@ -121,6 +121,9 @@ class TClientF : public QMainWindow, private TableObserver {
   void ToggleHideInactive();
   void StartCaseScreen();
   void StartAccountStatus();
+  // Starts sibling program `name` with the working date and tells it which
+  // client is shown; `failure` when it cannot be started.
+  void StartSibling(const char* name, const char* failure, bool give_up_quickly);
   void OpenWebSite();
   void OpenHelp();
   void ShowAbout();

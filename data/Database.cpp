@@ -3,10 +3,12 @@
 #include <stdexcept>
 
 #include "data/DataError.h"
+#include "records/RecordManagerApi.h"
 
 namespace cw {
 namespace {
-enum : std::uint16_t { kEnd = 20, kAbort = 21, kBeginConcurrent = 1019 };
+constexpr std::uint16_t kEnd = RM_END_TRANSACTION, kAbort = RM_ABORT_TRANSACTION,
+                        kBeginConcurrent = RM_BEGIN_CONCURRENT_TRANSACTION;
 }
 
 Database::~Database() {

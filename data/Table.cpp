@@ -13,31 +13,23 @@
 #include "records/DefinitionResources.h"
 #include "records/FieldCodecs.h"
 #include "records/PackedDecimal.h"
+#include "records/RecordManagerApi.h"
 
 namespace cw {
 namespace {
 
-// Record manager operations the table uses.
-enum : std::uint16_t {
-  kOpen = 0,
-  kClose = 1,
-  kInsert = 2,
-  kUpdate = 3,
-  kDelete = 4,
-  kGetNext = 6,
-  kGetPrevious = 7,
-  kGetGreaterOrEqual = 9,
-  kGetFirst = 12,
-  kGetLast = 13,
-  kStat = 15,
-  kGetPosition = 22,
-  kGetDirect = 23,
-};
-constexpr int kStatusKeyNotFound = 4;
-constexpr int kStatusEndOfFile = 9;
-constexpr int kStatBufferSize = 1920;
-constexpr int kKeySegmentFlag = 16;
-constexpr int kCaseInsensitiveFlag = 1024;
+// Record manager operations and answers the table uses (records/RecordManagerApi.h).
+constexpr std::uint16_t kOpen = RM_OPEN, kClose = RM_CLOSE, kInsert = RM_INSERT,
+                        kUpdate = RM_UPDATE, kDelete = RM_DELETE, kGetNext = RM_GET_NEXT,
+                        kGetPrevious = RM_GET_PREVIOUS,
+                        kGetGreaterOrEqual = RM_GET_GREATER_OR_EQUAL, kGetFirst = RM_GET_FIRST,
+                        kGetLast = RM_GET_LAST, kStat = RM_STAT, kGetPosition = RM_GET_POSITION,
+                        kGetDirect = RM_GET_DIRECT;
+constexpr int kStatusKeyNotFound = RM_STATUS_KEY_NOT_FOUND;
+constexpr int kStatusEndOfFile = RM_STATUS_END_OF_FILE;
+constexpr int kStatBufferSize = RM_STAT_BUFFER_SIZE;
+constexpr int kKeySegmentFlag = RM_KEY_SEGMENTED;
+constexpr int kCaseInsensitiveFlag = RM_KEY_CASE_INSENSITIVE;
 
 std::uint16_t Word(const std::string& bytes, size_t at) {
   return static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[at]) |
