@@ -1,12 +1,29 @@
 #include "client/ClientLookU.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+
+#include "app/StartupValues.h"
+#include "data/CWWDatModU.h"
+#include "platform/Cp1252.h"
+#include "platform/FileNames.h"
+#include "platform/TextUtil.h"
+#include "records/FieldCodecs.h"
+#include "records/RecordFileLayer.h"
+#include "records/SilentAbort.h"
 
 namespace cw {
 namespace {
+
+constexpr char kHideInactiveFilter[] = "[Unassigned] < '8'";
+constexpr char kAsteriskMessage[] = "The Client Code may not contain an asterisk.";
+constexpr int kNotesFileNumber = 192;
 
 // Client codes are typed in capitals; the box turns what is typed into them.
 class UpperCaseValidator : public QValidator {
@@ -17,6 +34,17 @@ class UpperCaseValidator : public QValidator {
     return Acceptable;
   }
 };
+
+std::string RecordText(const QString& text) {
+  return Utf8ToCp1252(text.toStdString());
+}
+QString Shown(const std::string& record_text) {
+  return QString::fromStdString(Cp1252ToUtf8(record_text));
+}
+
+bool Editing(const Table& table) {
+  return table.state() == TableState::kEdit || table.state() == TableState::kInsert;
+}
 
 }  // namespace
 
@@ -33,6 +61,11 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
   code_label_ = new QLabel("Client\nCode", this);
   name_label_ = new QLabel("Client\nName", this);
   first_name_label_ = new QLabel("First Name", this);
+  delinquent_ = new QToolButton(this);
+  delinquent_->setObjectName("SBDelinquent");
+  delinquent_->setText("D");
+  delinquent_->setToolTip("Go to Delinquent Accounts");
+  delinquent_->hide();
 
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(code_label_);
@@ -41,8 +74,57 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
   layout->addWidget(first_name_, 3);
   layout->addWidget(name_label_);
   layout->addWidget(client_name_, 4);
+  layout->addWidget(delinquent_);
+
+  reactivation_timer_ = new QTimer(this);
+  reactivation_timer_->setObjectName("Timer1");
+  reactivation_timer_->setInterval(1000);
+  reactivation_timer_->setSingleShot(true);
+  connect(reactivation_timer_, &QTimer::timeout, this, &TClientLookF::Reactivate);
+
+  for (QLineEdit* box : {client_code_, client_name_})
+    box->installEventFilter(this);
+  connect(client_code_, &QLineEdit::textChanged, this, [this] { CheckDelinquentNotes(); });
+  connect(client_name_, &QLineEdit::textEdited, this, &TClientLookF::NameEdited);
+  connect(first_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    if (!edit_mode_ || dm_ == nullptr) return;
+    Table& clients = dm_->Client1_;
+    if (clients.state() == TableState::kBrowse && values_->rights.FileAllows(7)) clients.Edit();
+    if (Editing(clients)) clients.FieldByName("Client First Name").SetAsString(RecordText(text));
+  });
+  edit_mode_ = true;  // so that the first LeaveEditMode lays the boxes out
   LeaveEditMode();
 }
+
+TClientLookF::~TClientLookF() = default;
+
+void TClientLookF::Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer, Env* env) {
+  dm_ = dm;
+  values_ = values;
+  layer_ = layer;
+  env_ = env;
+}
+
+bool TClientLookF::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched == client_code_) CodeBoxEntered();
+  if (event->type() == QEvent::FocusOut && dm_ != nullptr) {
+    if (watched == client_code_) CodeBoxLeft();
+    if (watched == client_name_) NameBoxLeft();
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+MessagePlacement TClientLookF::BesideCode() const {
+  const QPoint corner = client_code_->mapToGlobal(QPoint(0, 0));
+  return {corner.x() + 20, corner.y() + 30};
+}
+
+MessagePlacement TClientLookF::BesideName() const {
+  const QPoint corner = client_name_->mapToGlobal(QPoint(0, 0));
+  return {corner.x() - 20, corner.y() + 30};
+}
+
+// ---- Modes ------------------------------------------------------------------------
 
 void TClientLookF::EnterEditMode() {
   edit_mode_ = true;
@@ -53,12 +135,288 @@ void TClientLookF::EnterEditMode() {
 }
 
 void TClientLookF::LeaveEditMode() {
+  if (dm_ != nullptr && Editing(dm_->Client1_)) dm_->Client1_.Cancel();
   edit_mode_ = false;
   client_name_->clear();
+  first_name_->clear();
   client_name_->setMaxLength(32767);
   first_name_->hide();
   first_name_label_->hide();
   name_label_->setText("Client\nName");
+}
+
+// ---- Tables and the hide-inactive filter ------------------------------------------
+
+void TClientLookF::OpenTables() {
+  for (auto [table, key] : {std::pair{&dm_->Client1_, 1}, std::pair{&dm_->Client2_, 3}}) {
+    if (table->IsOpen()) continue;
+    table->SetKeyNumber(key);
+    if (values_->hide_inactive) table->SetFilterText(kHideInactiveFilter);
+    table->Open();
+  }
+}
+
+void TClientLookF::LiftFilter() {
+  Table& clients = dm_->Client1_;
+  if (!values_->hide_inactive || clients.filter_text().empty() || filter_lifted_) return;
+  saved_filter_text_ = clients.filter_text();
+  clients.SetFilterText("");
+  filter_lifted_ = true;
+}
+
+void TClientLookF::RestoreFilter() {
+  if (!filter_lifted_) return;
+  dm_->Client1_.SetFilterText(saved_filter_text_);
+  filter_lifted_ = false;
+}
+
+void TClientLookF::RestoreLiftedFilter() {
+  keep_filter_lifted_ = false;
+  reactivation_timer_->stop();
+  if (dm_ != nullptr) RestoreFilter();
+}
+
+// ---- Entering and leaving the boxes ---------------------------------------------------
+
+void TClientLookF::CodeBoxEntered() {
+  if (dm_ == nullptr) return;
+  OpenTables();
+  if (dm_->Client1_.state() == TableState::kEdit &&
+      !QString(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())
+           .contains("BitBtn")) {
+    ShowMessage(MessageKind::kInformation,
+                "The client code may not be edited.\r\nUse Code Change instead. Select Clear to "
+                "cancel.\r\n\r\nPlease contact Norvane, Inc. for assistance.",
+                MessageButtons::kOk, BesideCode());
+    first_name_->setFocus();
+    return;
+  }
+  client_code_->selectAll();
+}
+
+void TClientLookF::CodeBoxLeft() {
+  Table& clients = dm_->Client1_;
+  if (clients.state() == TableState::kEdit) return;
+  OpenTables();
+  const QString code = client_code_->text().trimmed();
+  if (code.isEmpty()) {
+    if (clients.state() == TableState::kInsert) {
+      ShowMessage(MessageKind::kWarning, "A Client Code is required.", MessageButtons::kOk,
+                  BesideCode());
+      client_code_->setFocus();
+    } else {
+      if (edit_mode_) {
+        LeaveEditMode();
+      } else {
+        client_name_->clear();
+      }
+      client_name_->setFocus();
+    }
+    return;
+  }
+  if (clients.state() == TableState::kInsert) {
+    if (code.contains('*')) {
+      ShowError(kAsteriskMessage);
+      return;
+    }
+    Table& by_name = dm_->Client2_;
+    by_name.SetKeyNumber(1);
+    const bool taken = by_name.FindKey({RecordText(code)});
+    by_name.SetKeyNumber(3);
+    if (taken) {
+      ShowMessage(MessageKind::kWarning, "Client code " + RecordText(code) + " already exists!",
+                  MessageButtons::kOk, BesideCode());
+      client_code_->setFocus();
+    }
+    return;
+  }
+  if (code.contains('*')) {
+    ShowError(kAsteriskMessage);
+    client_code_->setFocus();
+    return;
+  }
+  if (!ChooseClient(code)) return;
+  if (edit_mode_) emit clientChosen();
+}
+
+bool TClientLookF::ChooseClient(const QString& code) {
+  Table& clients = dm_->Client1_;
+  const std::string typed = RecordText(code);
+  LiftFilter();
+  clients.FindNearest({typed});
+  const bool same_code =
+      !clients.IsEmpty() && clients.FieldByName("Client Code").AsString() == typed;
+  if (values_->hide_inactive && same_code &&
+      clients.FieldByName("Unassigned").RawText() > std::string("777777")) {
+    const MessageAnswer answer =
+        ShowMessage(MessageKind::kInformation,
+                    "This client is inactive. Do you wish to activate this client now?",
+                    MessageButtons::kYesNo, BesideCode());
+    if (answer != MessageAnswer::kYes) {
+      client_code_->clear();
+      client_code_->setFocus();
+      RestoreFilter();
+      return false;
+    }
+    keep_filter_lifted_ = true;
+    reactivation_timer_->start();
+  } else if (!keep_filter_lifted_) {
+    RestoreFilter();
+  }
+  if (!same_code) return StartNewClient(code);
+  if (!values_->rights.FileAllows(6)) {
+    ShowInformation(kNoAccessMessage);
+    client_code_->setFocus();
+    return false;
+  }
+  EnterEditMode();
+  client_name_->setText(Shown(clients.FieldByName("Client Last Name").AsString()));
+  first_name_->setText(Shown(clients.FieldByName("Client First Name").AsString()));
+  dm_->Client2_.FindKey({clients.FieldByName("Client Last Name").AsString(),
+                         clients.FieldByName("Client First Name").AsString()});
+  return true;
+}
+
+bool TClientLookF::StartNewClient(const QString& code) {
+  const std::string typed = RecordText(code);
+  if (!values_->rights.FileAllows(8)) {
+    ShowMessage(MessageKind::kInformation,
+                "Code does not exist.\r\rYour security rights do not permit you to create a new "
+                "client.",
+                MessageButtons::kOk, BesideCode());
+    client_code_->setFocus();
+    return false;
+  }
+  Table& deleted = dm_->ClientSave_;
+  if (!deleted.IsOpen()) {
+    const std::string path = ResolveFileName(*env_, values_->data_folder, "ClntSave.lf");
+    const Status copied =
+        env_->FileExists(path)
+            ? Status::Ok()
+            : env_->CopyFileNoOverwrite(
+                  ResolveFileName(*env_, values_->program_folder, "Yclient.clo"), path);
+    try {
+      if (!copied.ok()) throw DataError(0, copied.ToString());
+      deleted.SetKeyNumber(1);
+      deleted.Open();
+    } catch (const DataError&) {
+      ShowWarning(
+          "Your ClntSave.Lf file is missing and Casewright was unable\rto create a new "
+          "one.\rPlease contact Norvane, Inc. for assistance.");
+      client_code_->setFocus();
+      return false;
+    }
+  }
+  deleted.FindNearest({typed});
+  if (!deleted.IsEmpty() && deleted.FieldByName("Client Code").AsString() == typed) {
+    ShowMessage(MessageKind::kWarning,
+                "Client code " + typed +
+                    " has previously been used.\r\rIf you wish to UNDELETE "
+                    "this client, select Undelete from the Edit\rmenu or click on the Undelete "
+                    "button.",
+                MessageButtons::kOk, BesideCode());
+    client_code_->setFocus();
+    return false;
+  }
+  Table& clients = dm_->Client1_;
+  clients.Insert();
+  client_code_->setText(code);
+  clients.FieldByName("Finance Charge").SetAsString(values_->options.ClFinChg);
+  clients.FieldByName("Sales Tax").SetAsString(values_->options.ClSalesTax);
+  clients.FieldByName("Threshhold").SetAsFloat(0);
+  client_name_->clear();
+  clients.FieldByName("Client Code").SetAsString(PadText(typed, 7));
+  EnterEditMode();
+  return true;
+}
+
+void TClientLookF::NameBoxLeft() {
+  if (edit_mode_) {
+    if (client_name_->isModified()) NameEdited(client_name_->text());
+    return;
+  }
+  OpenTables();
+  const QString name = client_name_->text().trimmed();
+  if (name.isEmpty()) {
+    client_code_->setFocus();
+    return;
+  }
+  Table& by_name = dm_->Client2_;
+  by_name.FindNearestText(RecordText(name));
+  if (by_name.IsEmpty() || RecordText(name) != by_name.FieldByName("LastCommaFirst").AsString()) {
+    ShowMessage(MessageKind::kInformation, "No such Client.  Please select from the list.",
+                MessageButtons::kOk, BesideName());
+    client_name_->setFocus();
+    return;
+  }
+  if (!values_->rights.FileAllows(6)) {
+    ShowInformation("Sorry.  You do not have access to this function.");
+    return;
+  }
+  const std::string code = by_name.FieldByName("Client Code").AsString();
+  EnterEditMode();
+  client_code_->setText(Shown(code));
+  dm_->Client1_.FindKey({code});
+  client_name_->setText(Shown(dm_->Client1_.FieldByName("Client Last Name").AsString()));
+  first_name_->setText(Shown(dm_->Client1_.FieldByName("Client First Name").AsString()));
+  first_name_->setFocus();
+  emit clientChosen();
+}
+
+void TClientLookF::NameEdited(const QString& text) {
+  if (!edit_mode_ || dm_ == nullptr) return;
+  Table& clients = dm_->Client1_;
+  if (clients.state() == TableState::kBrowse && values_->rights.FileAllows(7)) clients.Edit();
+  if (Editing(clients)) clients.FieldByName("Client Last Name").SetAsString(RecordText(text));
+}
+
+void TClientLookF::Reactivate() {
+  Table& clients = dm_->Client1_;
+  if (clients.IsEmpty()) return;
+  if (clients.state() == TableState::kBrowse) clients.Edit();
+  // The inactive bit of the status digit goes; the other codes stay.
+  std::string unassigned = clients.FieldByName("Unassigned").RawText();
+  const int digit = QString(QChar(unassigned[0])).toInt(nullptr, 16);
+  unassigned[0] = QString::number(digit & ~8, 16).toUpper().at(0).toLatin1();
+  clients.FieldByName("Unassigned").SetAsString(unassigned);
+  saved_filter_text_ = kHideInactiveFilter;
+  ShowInformation(
+      "This client has been inactivated. Please click the Save button to complete this "
+      "operation.\r\rIf you wish to make other changes to this client's information before "
+      "saving, you may do so.");
+}
+
+// ---- Delinquent notes ----------------------------------------------------------------
+
+void TClientLookF::CheckDelinquentNotes() {
+  delinquent_->hide();
+  if (dm_ == nullptr || !values_->rights.ReportAllows(10) || layer_->IsFileOpen(kNotesFileNumber)) {
+    return;
+  }
+  const std::string code(TrimAscii(RecordText(client_code_->text())));
+  if (code.empty()) return;
+  bool found = false;
+  try {
+    layer_->OpenRecordFile(kNotesFileNumber, values_->data_folder + "/note.lf");
+    if (!layer_->IsFileOpen(kNotesFileNumber)) return;
+    layer_->SetIndex(kNotesFileNumber, 1);
+    std::string record(layer_->RecordLength(kNotesFileNumber), ' ');
+    bool end = false;
+    layer_->ReadFirst(kNotesFileNumber, record, &end);
+    while (!end) {
+      found = TrimAscii(std::string_view(record).substr(4, 7)) == code;
+      if (found) break;
+      layer_->ReadNext(kNotesFileNumber, record, &end);
+    }
+  } catch (const SilentAbort&) {
+    // Notes that cannot be read show no marker; the client screen goes on.
+  }
+  try {
+    layer_->CloseRecordFile(kNotesFileNumber);
+  } catch (const SilentAbort&) {
+    // as above
+  }
+  delinquent_->setVisible(found);
 }
 
 }  // namespace cw

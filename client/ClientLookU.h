@@ -1,44 +1,103 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
+#include <string>
+
+#include "platform/MessageBox.h"
 
 class QLabel;
 class QLineEdit;
+class QTimer;
+class QToolButton;
 
 namespace cw {
 
+class Env;
+class RecordFileLayer;
+class TDM;
+struct StartupValues;
+
 // The client panel at the top of the client screen: the client code box, the
 // first-name box and the client name box. In lookup mode the code and name boxes
-// choose a client; in edit mode the name box holds the last name and the
-// first-name box is visible.
+// choose a client (typing a code that does not exist starts a new one); in edit
+// mode the name box holds the client's last name and the first-name box is
+// visible. Leaving a box looks the client up; the panel tells the screen when a
+// client was chosen, so that it shows the edit panels.
 //
+// Requires: Attach before the boxes are used; what it attaches outlives the panel.
 // Thread safety: user-interface thread only.
 class TClientLookF : public QFrame {
   Q_OBJECT
 
  public:
   explicit TClientLookF(QWidget* parent = nullptr);
+  ~TClientLookF() override;
+
+  // The data and values the lookups work on.
+  void Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer, Env* env);
 
   QLineEdit* ClientCode() const { return client_code_; }
   QLineEdit* FirstName() const { return first_name_; }
   QLineEdit* ClientName() const { return client_name_; }
+  // The delinquent-accounts marker beside the name box.
+  QToolButton* Delinquent() const { return delinquent_; }
 
   bool InEditMode() const { return edit_mode_; }
   // Shows "First Name" and "Last Name", limits the name box to 40 characters and
   // gives the first-name box its width.
   void EnterEditMode();
-  // Back to choosing a client: the name box emptied and unlimited, the first-name
-  // box without width, the lookup labels shown.
+  // Back to choosing a client: pending changes cancelled, the name box emptied
+  // and unlimited, the first-name box without width, the lookup labels shown.
   void LeaveEditMode();
+  // Puts back the hide-inactive filter lifted to re-activate a client (Clear).
+  void RestoreLiftedFilter();
+
+  // What entering and leaving the boxes do; the boxes call them on focus
+  // changes, tests call them directly.
+  void CodeBoxEntered();
+  void CodeBoxLeft();
+  void NameBoxLeft();
+  // Shows the delinquent marker when the notes file has a note for the code.
+  void CheckDelinquentNotes();
+
+ signals:
+  // A box was left with the panel in edit mode: a client was chosen or a new
+  // one started.
+  void clientChosen();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void OpenTables();
+  void LiftFilter();
+  void RestoreFilter();
+  bool ChooseClient(const QString& code);
+  bool StartNewClient(const QString& code);
+  void NameEdited(const QString& text);
+  void Reactivate();
+  // Where the boxes about the code box and the name box appear.
+  MessagePlacement BesideCode() const;
+  MessagePlacement BesideName() const;
+
   QLineEdit* client_code_;
   QLineEdit* first_name_;
   QLineEdit* client_name_;
   QLabel* code_label_;
   QLabel* name_label_;
   QLabel* first_name_label_;
+  QToolButton* delinquent_;
+  QTimer* reactivation_timer_;
   bool edit_mode_ = false;
+  bool filter_lifted_ = false;
+  bool keep_filter_lifted_ = false;
+  std::string saved_filter_text_;
+
+  TDM* dm_ = nullptr;
+  StartupValues* values_ = nullptr;
+  RecordFileLayer* layer_ = nullptr;
+  Env* env_ = nullptr;
 };
 
 }  // namespace cw

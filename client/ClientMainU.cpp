@@ -117,6 +117,10 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
     }
   });
   context_.dm.Client1_.AddObserver(this);
+  client_panel_->Attach(&context_.dm, &context_.values, &context_.layer, &context_.env);
+  connect(client_panel_, &TClientLookF::clientChosen, this, [this] {
+    if (!edit_panels_shown_) show_edits_action_->trigger();
+  });
   InstallApplicationHandlers();
 }
 
@@ -406,10 +410,7 @@ void TClientF::Clear() {
   client_panel_->LeaveEditMode();
   client_panel_->ClientCode()->clear();
   hide_edits_action_->trigger();
-  if (filter_lifted_) {
-    clients.SetFilterText(saved_filter_text_);
-    filter_lifted_ = false;
-  }
+  client_panel_->RestoreLiftedFilter();
   clearing_ = false;
   FocusEntryBox();
 }

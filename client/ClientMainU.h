@@ -161,8 +161,6 @@ class TClientF : public QMainWindow, private TableObserver {
   bool edit_panels_shown_ = false;
   bool clearing_ = false;
   bool busy_ = false;
-  bool filter_lifted_ = false;
-  std::string saved_filter_text_;
   std::string edit_start_attorney_;
   std::string edit_start_last_name_;
 };
