@@ -26,6 +26,7 @@
 #include "app/qt/SuiteIntegration.h"
 #include "client/ClientLookU.h"
 #include "client/ClientStatusBar.h"
+#include "client/DelinquentTracking.h"
 #include "data/CWWDatModU.h"
 #include "platform/ContactTexts.h"
 #include "platform/Cp1252.h"
@@ -120,6 +121,15 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   client_panel_->Attach(&context_.dm, &context_.values, &context_.layer, &context_.env);
   connect(client_panel_, &TClientLookF::clientChosen, this, [this] {
     if (!edit_panels_shown_) show_edits_action_->trigger();
+  });
+  connect(client_panel_->Delinquent(), &QToolButton::clicked, this, [this] {
+    OpenDelinquentTracking(
+        context_.layer, context_.env, context_.values,
+        RecordText(client_panel_->ClientCode()->text()),
+        RecordText(client_panel_->ClientName()->text()),
+        [this](const std::string& program, const std::vector<std::string>& arguments) {
+          return context_.suite.Launch(program, arguments, std::nullopt);
+        });
   });
   InstallApplicationHandlers();
 }
