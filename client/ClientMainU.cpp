@@ -342,24 +342,12 @@ void TClientF::BuildMenus() {
 // ---- State ----------------------------------------------------------------------
 
 void TClientF::StateChanged(Table& table) {
-  switch (table.state()) {
-    case TableState::kBrowse:
-      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableBrowse, table.state(), edit_panels_shown_,
-                                 context_.values.rights.FileAllows(7)));
-      break;
-    case TableState::kEdit:
-      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableEdit, table.state(), edit_panels_shown_,
-                                 context_.values.rights.FileAllows(7)));
-      break;
-    case TableState::kInsert:
-      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableInsert, table.state(), edit_panels_shown_,
-                                 context_.values.rights.FileAllows(7)));
-      break;
-    case TableState::kClosed:
-      Apply(ClientScreenEffectOf(ClientScreenEvent::kTableClosed, table.state(), edit_panels_shown_,
-                                 context_.values.rights.FileAllows(7)));
-      break;
-  }
+  Raise(EventOfState(table.state()));
+}
+
+void TClientF::Raise(ClientScreenEvent event) {
+  Apply(ClientScreenEffectOf(event, context_.dm.Client1_.state(), edit_panels_shown_,
+                             context_.values.rights.FileAllows(7)));
 }
 
 void TClientF::RecordChanged(Table&) {}
@@ -395,8 +383,7 @@ void TClientF::ShowEdits() {
   case_navigator_->show();
   copy_button_->show();
   paste_button_->show();
-  Apply(ClientScreenEffectOf(ClientScreenEvent::kShowEdits, context_.dm.Client1_.state(),
-                             edit_panels_shown_, context_.values.rights.FileAllows(7)));
+  Raise(ClientScreenEvent::kShowEdits);
   client_panel_->FirstName()->setFocus();
   // Keep the whole window on the screen.
   if (QScreen* screen = this->screen()) {
@@ -409,8 +396,7 @@ void TClientF::HideEdits() {
   case_navigator_->hide();
   copy_button_->hide();
   paste_button_->hide();
-  Apply(ClientScreenEffectOf(ClientScreenEvent::kHideEdits, context_.dm.Client1_.state(),
-                             edit_panels_shown_, context_.values.rights.FileAllows(7)));
+  Raise(ClientScreenEvent::kHideEdits);
 }
 
 void TClientF::Clear() {

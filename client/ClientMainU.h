@@ -105,6 +105,7 @@ class TClientF : public QMainWindow, private TableObserver {
   // TableObserver
   void StateChanged(Table& table) override;
   void RecordChanged(Table& table) override;
+  void Raise(ClientScreenEvent event);
   void Apply(const ClientScreenEffect& effect);
 
   bool SetUpWorkingDate();

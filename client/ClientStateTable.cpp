@@ -2,6 +2,20 @@
 
 namespace cw {
 
+ClientScreenEvent EventOfState(TableState state) {
+  switch (state) {
+    case TableState::kBrowse:
+      return ClientScreenEvent::kTableBrowse;
+    case TableState::kEdit:
+      return ClientScreenEvent::kTableEdit;
+    case TableState::kInsert:
+      return ClientScreenEvent::kTableInsert;
+    case TableState::kClosed:
+      return ClientScreenEvent::kTableClosed;
+  }
+  return ClientScreenEvent::kTableClosed;
+}
+
 ClientScreenEffect ClientScreenEffectOf(ClientScreenEvent event, TableState table_state,
                                         bool edit_panels_shown, bool may_change_clients) {
   ClientScreenEffect effect;

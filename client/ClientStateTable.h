@@ -36,6 +36,9 @@ inline constexpr char kAddingText[] = "Adding Current Record";
 inline constexpr char kIdleText[] = "Idle";
 inline constexpr char kWaitingText[] = "Waiting for Input";
 
+// The event a client table's new state raises.
+ClientScreenEvent EventOfState(TableState state);
+
 // The effect of `event` when the client table is in `table_state`, the edit
 // panels are shown or not and the user may or may not change clients (file
 // right 7).

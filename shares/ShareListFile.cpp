@@ -71,8 +71,8 @@ std::function<bool(std::string_view)> OfClient(std::string_view client_code) {
   };
 }
 
-std::string_view StoredPrimary(std::string_view record) {
-  return TrimAscii(EntryCode(ShareRecordEntries(record), 1));
+std::string StoredPrimary(std::string_view record) {
+  return std::string(TrimAscii(EntryCode(ShareRecordEntries(record), 1)));
 }
 
 }  // namespace
