@@ -42,7 +42,7 @@ class ShareListFileTest : public ::testing::Test {
     return lists;
   }
 
-  // One press of "+" that saves `record_text` for `client` with the flags the
+  // One press of "+" that saves `entries_text` for `client` with the flags the
   // form would set.
   void SaveThroughSession(const std::string& client, const std::string& primary,
                           const std::string& entries_text) {
