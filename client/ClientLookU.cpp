@@ -10,6 +10,7 @@
 #include <QValidator>
 
 #include "app/StartupValues.h"
+#include "client/LookupDropDown.h"
 #include "data/CWWDatModU.h"
 #include "platform/Cp1252.h"
 #include "platform/FileNames.h"
@@ -128,6 +129,10 @@ MessagePlacement TClientLookF::BesideName() const {
 
 void TClientLookF::EnterEditMode() {
   edit_mode_ = true;
+  if (name_list_ != nullptr) {
+    name_list_->Close();
+    name_list_->SetAutomatic(false);
+  }
   name_label_->setText("Last Name");
   first_name_label_->show();
   first_name_->show();
@@ -137,6 +142,7 @@ void TClientLookF::EnterEditMode() {
 void TClientLookF::LeaveEditMode() {
   if (dm_ != nullptr && Editing(dm_->Client1_)) dm_->Client1_.Cancel();
   edit_mode_ = false;
+  if (name_list_ != nullptr) name_list_->SetAutomatic(values_->rights.FileAllows(6));
   client_name_->clear();
   first_name_->clear();
   client_name_->setMaxLength(32767);
@@ -154,6 +160,15 @@ void TClientLookF::OpenTables() {
     if (values_->hide_inactive) table->SetFilterText(kHideInactiveFilter);
     table->Open();
   }
+  if (code_list_ != nullptr) return;
+  code_list_ = new LookupDropDown(client_code_, dm_->Client1_,
+                                  {{"Client Code", 10}, {"LastCommaFirst", 45}, {"City", 28}},
+                                  "Client Code", this);
+  name_list_ = new LookupDropDown(client_name_, dm_->Client2_,
+                                  {{"LastCommaFirst", 55}, {"Client Code", 11}, {"City", 28}},
+                                  "LastCommaFirst", this);
+  // Without the right to choose existing clients the name box offers no list.
+  name_list_->SetAutomatic(values_->rights.FileAllows(6) && !edit_mode_);
 }
 
 void TClientLookF::LiftFilter() {

@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace cw {
 
+class LookupDropDown;
 class Env;
 class RecordFileLayer;
 class TDM;
@@ -42,6 +43,10 @@ class TClientLookF : public QFrame {
   QLineEdit* ClientName() const { return client_name_; }
   // The delinquent-accounts marker beside the name box.
   QToolButton* Delinquent() const { return delinquent_; }
+  // The drop-down lists of the code and name boxes; null until the client
+  // tables are first opened.
+  LookupDropDown* CodeList() const { return code_list_; }
+  LookupDropDown* NameList() const { return name_list_; }
 
   bool InEditMode() const { return edit_mode_; }
   // Shows "First Name" and "Last Name", limits the name box to 40 characters and
@@ -89,6 +94,8 @@ class TClientLookF : public QFrame {
   QLabel* first_name_label_;
   QToolButton* delinquent_;
   QTimer* reactivation_timer_;
+  LookupDropDown* code_list_ = nullptr;
+  LookupDropDown* name_list_ = nullptr;
   bool edit_mode_ = false;
   bool filter_lifted_ = false;
   bool keep_filter_lifted_ = false;

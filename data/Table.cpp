@@ -343,10 +343,14 @@ void Table::Open() {
       fields_.emplace_back(
           new DataField(this, stored->name, DataField::Source::kStored, stored, stored->length));
     }
-    for (const auto& [field_name, mask] : masks_)
-      FieldByName(field_name).mask_.emplace(mask);
-    for (const std::string& field_name : discarded_)
-      FieldByName(field_name).discard_typed_text_ = true;
+    // Field rules apply to the fields this table shows; a narrower copy of a
+    // table (a drop-down list) simply has fewer of them.
+    for (const auto& [field_name, mask] : masks_) {
+      if (DataField* field = FindField(field_name)) field->mask_.emplace(mask);
+    }
+    for (const std::string& field_name : discarded_) {
+      if (DataField* field = FindField(field_name)) field->discard_typed_text_ = true;
+    }
   } catch (...) {
     state_ = TableState::kClosed;
     Call(kClose, nullptr, 0, 0);

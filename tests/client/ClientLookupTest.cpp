@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <filesystem>
 
 #include "app/SecurityRights.h"
 #include "client/ClientLookU.h"
+#include "client/LookupDropDown.h"
 #include "tests/client/ClientScreenFixture.h"
 
 namespace cw {
@@ -151,6 +153,29 @@ TEST_F(ClientLookupTest, DelinquentMarkerFollowsTheNotes) {
   EXPECT_TRUE(panel_->Delinquent()->isVisibleTo(panel_));
   panel_->ClientCode()->setText("C200");
   EXPECT_FALSE(panel_->Delinquent()->isVisibleTo(panel_));
+}
+
+TEST_F(ClientLookupTest, DropDownListsFollowTheTypingAndHandOverTheChoice) {
+  StartWith();
+  panel_->CodeBoxEntered();
+  LookupDropDown* codes = panel_->CodeList();
+  ASSERT_NE(nullptr, codes);
+  QTest::keyClicks(panel_->ClientCode(), "c2");
+  EXPECT_TRUE(codes->IsOpen());
+  ASSERT_GE(codes->CurrentRow(), 0);
+  EXPECT_EQ("C200", codes->Text(codes->CurrentRow(), "Client Code"));
+  EXPECT_EQ("Inactive, Bo", codes->Text(codes->CurrentRow(), "LastCommaFirst"));
+  QTest::keyClick(panel_->ClientCode(), Qt::Key_Up);
+  QTest::keyClick(panel_->ClientCode(), Qt::Key_Return);
+  EXPECT_FALSE(codes->IsOpen());
+  EXPECT_EQ("C100", panel_->ClientCode()->text());
+
+  QTest::keyClicks(panel_->ClientName(), "smi");
+  LookupDropDown* names = panel_->NameList();
+  ASSERT_GE(names->CurrentRow(), 0);
+  EXPECT_EQ("Smith, Ann", names->Text(names->CurrentRow(), "LastCommaFirst"));
+  QTest::keyClick(panel_->ClientName(), Qt::Key_Enter);
+  EXPECT_EQ("Smith, Ann", panel_->ClientName()->text());
 }
 
 }  // namespace
