@@ -143,28 +143,32 @@ void TDM::ActivateCodeTables(const std::string& program_path) {
 }
 
 void TDM::UpdateMattersFromClient() {
+  try {
+    CopyClientToMatters();
+  } catch (const DataError&) {
+    ShowError(std::string("Unable to open or access the file ycase.lf.") + AssistanceTrailer);
+  }
+}
+
+void TDM::CopyClientToMatters() {
   const std::string code = Client1_.FieldByName("Client Code").AsString();
   const std::string coordinating_attorney = Client1_.FieldByName("CCA").RawText();
   const std::string sort_name =
       First10ClientLast(Client1_.FieldByName("Client Last Name").RawText());
   // A cursor of its own, so a grid showing the matters keeps its place.
   std::unique_ptr<Table> matters = Case1_.Clone();
-  try {
-    matters->SetKeyNumber(1);
-    matters->Open();
-    if (matters->FindKey({code})) {
-      while (!matters->Eof() && matters->FieldByName("Client Code").AsString() == code) {
-        matters->Edit();
-        matters->FieldByName("Client Coord Atty").SetAsString(coordinating_attorney);
-        matters->FieldByName("First 10 Client Last").SetAsString(sort_name);
-        matters->Post();
-        matters->Next();
-      }
+  matters->SetKeyNumber(1);
+  matters->Open();
+  if (matters->FindKey({code})) {
+    while (!matters->Eof() && matters->FieldByName("Client Code").AsString() == code) {
+      matters->Edit();
+      matters->FieldByName("Client Coord Atty").SetAsString(coordinating_attorney);
+      matters->FieldByName("First 10 Client Last").SetAsString(sort_name);
+      matters->Post();
+      matters->Next();
     }
-    matters->Close();
-  } catch (const DataError&) {
-    ShowError(std::string("Unable to open or access the file ycase.lf.") + AssistanceTrailer);
   }
+  matters->Close();
 }
 
 }  // namespace cw

@@ -42,6 +42,9 @@ class TDM {
   // attorney and the first ten letters of its last name, upper-cased. A failure
   // shows "Unable to open or access the file ycase.lf.".
   void UpdateMattersFromClient();
+  // The same copy for a caller that answers for the failure itself (a global
+  // replace rolls its whole run back): throws DataError instead of showing it.
+  void CopyClientToMatters();
 
   Table Client1_;
   Table Client2_;
