@@ -10,4 +10,17 @@ void WriteClientAuditTrail(TextReportWriter& writer, const std::vector<std::stri
   }
 }
 
+Status PrintClientAuditTrail(const std::vector<std::string>& lines, const std::string& working_date,
+                             std::unique_ptr<ReportOutput> output,
+                             const TextReportWriter::Clock& clock) {
+  if (lines.empty()) return Status::Ok();
+  // The writer's destructor ends the report if writing throws.
+  TextReportWriter writer(ReportKind::kClientAuditTrail, working_date, clock);
+  if (!writer.Start(std::move(output))) {
+    return Status::IOError("the client audit trail has nowhere to be printed");
+  }
+  WriteClientAuditTrail(writer, lines);
+  return writer.End();
+}
+
 }  // namespace cw

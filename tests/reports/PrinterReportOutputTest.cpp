@@ -7,7 +7,9 @@
 #include "platform/WorkstationFormats.h"
 #include "reports/PrinterLayout.h"
 #include "reports/PrinterReportOutput.h"
+#include "reports/ReportDestination.h"
 #include "reports/TextReportWriter.h"
+#include "tests/support/InMemoryEnv.h"
 
 namespace cw {
 namespace {
@@ -206,6 +208,20 @@ TEST_F(PrinterReportTest, JobStillRunningAfterItsEndIsAbortedAndReported) {
   EXPECT_FALSE(writer_.End().ok());
   EXPECT_TRUE(device_.aborted);
   EXPECT_FALSE(device_.Printing());
+}
+
+TEST_F(PrinterReportTest, DestinationPicksThePrinterOrThePrintFile) {
+  testing::InMemoryEnv env;
+  ASSERT_TRUE(writer_.Start(MakeReportOutput({true, "Laser", "/print/x.txt"}, env, device_, 64)));
+  ASSERT_TRUE(writer_.End().ok());
+  EXPECT_EQ("Laser", device_.selected);
+  EXPECT_FALSE(env.FileExists("/print/x.txt"));
+
+  device_.drawn.clear();
+  ASSERT_TRUE(writer_.Start(MakeReportOutput({false, "Laser", "/print/x.txt"}, env, device_, 64)));
+  ASSERT_TRUE(writer_.End().ok());
+  EXPECT_TRUE(device_.drawn.empty());
+  EXPECT_TRUE(env.FileExists("/print/x.txt"));
 }
 
 }  // namespace

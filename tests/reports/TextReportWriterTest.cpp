@@ -294,5 +294,25 @@ TEST_F(TextReportWriterTest, LongAuditTrailFillsEachPageToExactly64Lines) {
   EXPECT_EQ(4, pages);  // 56 text lines a page: the check comes after every second line
 }
 
+TEST_F(TextReportWriterTest, PrintingAnAuditTrailAsAReportOfItsOwn) {
+  // An empty list prints nothing, not even a header.
+  EXPECT_TRUE(PrintClientAuditTrail({}, kFileDate, FileOutput(env_), [this] { return now_; }).ok());
+  EXPECT_FALSE(env_.FileExists(kPath));
+
+  // An output that cannot be prepared is a failure with nothing printed.
+  testing::FaultInjectingEnv faulty(&env_);
+  faulty.SetDiskFull(true);
+  EXPECT_FALSE(PrintClientAuditTrail(AuditLines(2), kFileDate, FileOutput(faulty), [this] {
+                 return now_;
+               }).ok());
+  EXPECT_FALSE(env_.FileExists(kPath));
+
+  ASSERT_TRUE(PrintClientAuditTrail(AuditLines(2), kFileDate, FileOutput(env_), [this] {
+                return now_;
+              }).ok());
+  EXPECT_EQ((std::vector<std::string>{Header("14:00:00", 1), "", "audit line 0", "audit line 1"}),
+            FileLines());
+}
+
 }  // namespace
 }  // namespace cw
