@@ -12,9 +12,9 @@
 #include "app/StartupValues.h"
 #include "client/LookupDropDown.h"
 #include "data/CWWDatModU.h"
-#include "platform/Cp1252.h"
 #include "platform/FileNames.h"
 #include "platform/TextUtil.h"
+#include "platform/qt/RecordText.h"
 #include "records/FieldCodecs.h"
 #include "records/RecordFileLayer.h"
 #include "records/SilentAbort.h"
@@ -35,17 +35,6 @@ class UpperCaseValidator : public QValidator {
     return Acceptable;
   }
 };
-
-std::string RecordText(const QString& text) {
-  return Utf8ToCp1252(text.toStdString());
-}
-QString Shown(const std::string& record_text) {
-  return QString::fromStdString(Cp1252ToUtf8(record_text));
-}
-
-bool Editing(const Table& table) {
-  return table.state() == TableState::kEdit || table.state() == TableState::kInsert;
-}
 
 }  // namespace
 
@@ -91,7 +80,7 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
     if (!edit_mode_ || dm_ == nullptr) return;
     Table& clients = dm_->Client1_;
     if (clients.state() == TableState::kBrowse && values_->rights.FileAllows(7)) clients.Edit();
-    if (Editing(clients)) clients.FieldByName("Client First Name").SetAsString(RecordText(text));
+    if (clients.IsEditing()) clients.FieldByName("Client First Name").SetAsString(RecordText(text));
   });
   edit_mode_ = true;  // so that the first LeaveEditMode lays the boxes out
   LeaveEditMode();
@@ -140,7 +129,7 @@ void TClientLookF::EnterEditMode() {
 }
 
 void TClientLookF::LeaveEditMode() {
-  if (dm_ != nullptr && Editing(dm_->Client1_)) dm_->Client1_.Cancel();
+  if (dm_ != nullptr && dm_->Client1_.IsEditing()) dm_->Client1_.Cancel();
   edit_mode_ = false;
   if (name_list_ != nullptr) name_list_->SetAutomatic(values_->rights.FileAllows(6));
   client_name_->clear();
@@ -285,8 +274,8 @@ bool TClientLookF::ChooseClient(const QString& code) {
     return false;
   }
   EnterEditMode();
-  client_name_->setText(Shown(clients.FieldByName("Client Last Name").AsString()));
-  first_name_->setText(Shown(clients.FieldByName("Client First Name").AsString()));
+  client_name_->setText(ScreenText(clients.FieldByName("Client Last Name").AsString()));
+  first_name_->setText(ScreenText(clients.FieldByName("Client First Name").AsString()));
   dm_->Client2_.FindKey({clients.FieldByName("Client Last Name").AsString(),
                          clients.FieldByName("Client First Name").AsString()});
   return true;
@@ -370,10 +359,10 @@ void TClientLookF::NameBoxLeft() {
   }
   const std::string code = by_name.FieldByName("Client Code").AsString();
   EnterEditMode();
-  client_code_->setText(Shown(code));
+  client_code_->setText(ScreenText(code));
   dm_->Client1_.FindKey({code});
-  client_name_->setText(Shown(dm_->Client1_.FieldByName("Client Last Name").AsString()));
-  first_name_->setText(Shown(dm_->Client1_.FieldByName("Client First Name").AsString()));
+  client_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client Last Name").AsString()));
+  first_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client First Name").AsString()));
   first_name_->setFocus();
   emit clientChosen();
 }
@@ -382,7 +371,7 @@ void TClientLookF::NameEdited(const QString& text) {
   if (!edit_mode_ || dm_ == nullptr) return;
   Table& clients = dm_->Client1_;
   if (clients.state() == TableState::kBrowse && values_->rights.FileAllows(7)) clients.Edit();
-  if (Editing(clients)) clients.FieldByName("Client Last Name").SetAsString(RecordText(text));
+  if (clients.IsEditing()) clients.FieldByName("Client Last Name").SetAsString(RecordText(text));
 }
 
 void TClientLookF::Reactivate() {

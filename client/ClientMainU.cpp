@@ -29,7 +29,6 @@
 #include "client/DelinquentTracking.h"
 #include "data/CWWDatModU.h"
 #include "platform/ContactTexts.h"
-#include "platform/Cp1252.h"
 #include "platform/DateText.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -38,6 +37,7 @@
 #include "platform/WorkstationFormats.h"
 #include "platform/bus/ProgramLauncher.h"
 #include "platform/bus/SiblingLookup.h"
+#include "platform/qt/RecordText.h"
 #include "records/FileDates.h"
 #include "records/StayAliveFile.h"
 #include "records/WorkstationNames.h"
@@ -50,18 +50,6 @@ constexpr char kWebSite[] = "https://www.norvane.example/casewright";
 // Until the screen sizes are applied, the window opens at the size of a 1024 x 768
 // screen's default step.
 constexpr QSize kDefaultSize(800, 600);
-
-QString Text(const std::string& record_text) {
-  return QString::fromStdString(Cp1252ToUtf8(record_text));
-}
-
-std::string RecordText(const QString& text) {
-  return Utf8ToCp1252(text.toStdString());
-}
-
-bool Editing(const Table& table) {
-  return table.state() == TableState::kEdit || table.state() == TableState::kInsert;
-}
 
 }  // namespace
 
@@ -95,7 +83,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   statusBar()->addWidget(status_bar_, 1);
   statusBar()->setSizeGripEnabled(false);
   status_bar_->SetWorkstationHint([this] {
-    return Text(WorkstationNameHint(LookUpWorkstationName(
+    return ScreenText(WorkstationNameHint(LookUpWorkstationName(
         context_.layer, context_.values.program_folder, context_.values.workstation_id)));
   });
   BuildMenus();
@@ -402,7 +390,7 @@ void TClientF::HideEdits() {
 void TClientF::Clear() {
   clearing_ = true;
   Table& clients = context_.dm.Client1_;
-  if (Editing(clients)) clients.Cancel();
+  if (clients.IsEditing()) clients.Cancel();
   client_panel_->LeaveEditMode();
   client_panel_->ClientCode()->clear();
   hide_edits_action_->trigger();
@@ -459,15 +447,16 @@ bool TClientF::PrepareFirstShow() {
 
   const std::vector<std::string>& arguments = context_.arguments;
   if (arguments.size() >= 2 && !arguments[1].empty()) {
-    client_panel_->ClientCode()->setText(Text(arguments[1]));
-    client_panel_->ClientName()->setText(arguments.size() >= 3 ? Text(arguments[2]) : QString());
+    client_panel_->ClientCode()->setText(ScreenText(arguments[1]));
+    client_panel_->ClientName()->setText(arguments.size() >= 3 ? ScreenText(arguments[2])
+                                                               : QString());
     client_panel_->ClientCode()->setFocus();
   } else {
     FocusEntryBox();
   }
-  status_bar_->SetPanelText(1, Text(values.workstation_id));
-  status_bar_->SetPanelText(2, Text(values.data_set_description));
-  status_bar_->SetPanelText(3, Text(values.working_display_date));
+  status_bar_->SetPanelText(1, ScreenText(values.workstation_id));
+  status_bar_->SetPanelText(2, ScreenText(values.data_set_description));
+  status_bar_->SetPanelText(3, ScreenText(values.working_display_date));
   return !TerminationRequested();
 }
 
@@ -578,7 +567,7 @@ void TClientF::ResetNavigatorImages() {
 
 void TClientF::Navigate(int button) {
   Table& clients = context_.dm.Client1_;
-  if (!clients.IsOpen() || Editing(clients)) return;
+  if (!clients.IsOpen() || clients.IsEditing()) return;
   switch (button) {
     case 0:
       clients.First();
@@ -606,9 +595,11 @@ void TClientF::Navigate(int button) {
     grey(2);
     grey(3);
   }
-  client_panel_->ClientCode()->setText(Text(clients.FieldByName("Client Code").AsString()));
-  client_panel_->FirstName()->setText(Text(clients.FieldByName("Client First Name").AsString()));
-  client_panel_->ClientName()->setText(Text(clients.FieldByName("Client Last Name").AsString()));
+  client_panel_->ClientCode()->setText(ScreenText(clients.FieldByName("Client Code").AsString()));
+  client_panel_->FirstName()->setText(
+      ScreenText(clients.FieldByName("Client First Name").AsString()));
+  client_panel_->ClientName()->setText(
+      ScreenText(clients.FieldByName("Client Last Name").AsString()));
 }
 
 // ---- Menus ------------------------------------------------------------------------
@@ -641,20 +632,20 @@ void TClientF::SelectFromOtherProgram(const std::string& text) {
   if (busy_) return;
   const std::string code(TrimAscii(std::string_view(text).substr(0, 7)));
   if (code.empty()) return;
-  if (Editing(context_.dm.Client1_) &&
+  if (context_.dm.Client1_.IsEditing() &&
       ShowMessage(MessageKind::kConfirmation, "Cancel changes to the current record?",
                   MessageButtons::kYesNo) != MessageAnswer::kYes) {
     return;
   }
   Clear();
-  client_panel_->ClientCode()->setText(Text(code));
+  client_panel_->ClientCode()->setText(ScreenText(code));
   client_panel_->ClientCode()->setFocus();
   show_edits_action_->trigger();
   client_panel_->ClientName()->setFocus();
 }
 
 bool TClientF::AskLeaveUnsaved(const char* question) {
-  if (!Editing(context_.dm.Client1_)) return true;
+  if (!context_.dm.Client1_.IsEditing()) return true;
   if (ShowMessage(MessageKind::kWarning, std::string(kUnsavedHead) + question,
                   MessageButtons::kYesNo) != MessageAnswer::kYes) {
     return false;
@@ -717,7 +708,7 @@ void TClientF::OpenWebSite() {
   const std::string program = BrowserProgram(command);
   const bool started = program.empty()
                            ? QDesktopServices::openUrl(QUrl(kWebSite))
-                           : QProcess::startDetached(Text(program), {QString(kWebSite)});
+                           : QProcess::startDetached(ScreenText(program), {QString(kWebSite)});
   if (!started) {
     ShowInformation(
         "You may not access the requested website at this time.  Unable to launch browser.");
@@ -727,7 +718,7 @@ void TClientF::OpenWebSite() {
 void TClientF::OpenHelp() {
   // A help viewer that cannot be started is not reported.
   QDesktopServices::openUrl(
-      QUrl::fromLocalFile(Text(JoinPath(context_.values.program_folder, "cwwhelp.chm"))));
+      QUrl::fromLocalFile(ScreenText(JoinPath(context_.values.program_folder, "cwwhelp.chm"))));
 }
 
 void TClientF::ShowAbout() {

@@ -435,9 +435,7 @@ std::int64_t Table::RecordCount() {
 // ---- Table: moving ----------------------------------------------------------
 
 void Table::RequireEditing() const {
-  if (state_ != TableState::kEdit && state_ != TableState::kInsert) {
-    throw std::logic_error("Table " + table_name_ + " is not being edited");
-  }
+  if (!IsEditing()) throw std::logic_error("Table " + table_name_ + " is not being edited");
 }
 
 bool Table::Fetch(std::uint16_t operation, std::uint16_t step,

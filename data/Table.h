@@ -148,6 +148,8 @@ class Table {
   void Close();
   bool IsOpen() const { return state_ != TableState::kClosed; }
   TableState state() const { return state_; }
+  // Editing an existing record or a new one.
+  bool IsEditing() const { return state_ == TableState::kEdit || state_ == TableState::kInsert; }
 
   // Chooses the key ("index") by number and goes to its first record.
   void SetKeyNumber(int key_number);

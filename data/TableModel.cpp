@@ -1,21 +1,14 @@
 #include "data/TableModel.h"
 
-#include "platform/Cp1252.h"
+#include "platform/qt/RecordText.h"
 
 namespace cw {
-namespace {
-
-QString Display(const std::string& record_text) {
-  return QString::fromStdString(Cp1252ToUtf8(record_text));
-}
-
-}  // namespace
 
 TableModel::TableModel(const Table& source, QObject* parent)
     : QAbstractTableModel(parent), cursor_(source.Clone()) {
   cursor_->Open();
   for (int column = 0; column < cursor_->FieldCount(); ++column) {
-    headers_ << Display(cursor_->FieldAt(column).name());
+    headers_ << ScreenText(cursor_->FieldAt(column).name());
   }
 }
 
@@ -35,7 +28,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  return Display(rows_[index.row()][index.column()]);
+  return ScreenText(rows_[index.row()][index.column()]);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -23,7 +23,7 @@ const std::string& GoodFile() {
     const std::string path = WorkFolder() + "/good.lf";
     // 24-byte records: unsigned 4-byte key; case-insensitive 8-byte key with
     // duplicates; signed 2-byte key segmented with a 4-byte string.
-    std::string spec =
+    std::string layout =
         std::string("\x18\x00\x00\x10\x03\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00", 16);
     auto segment = [](uint16_t position, uint16_t length, uint16_t flags, uint8_t type) {
       std::string s(16, '\0');
@@ -34,13 +34,13 @@ const std::string& GoodFile() {
       s[10] = static_cast<char>(type);
       return s;
     };
-    spec += segment(1, 4, 0, RM_TYPE_UNSIGNED);
-    spec += segment(5, 8, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_CASE_INSENSITIVE,
-                    RM_TYPE_STRING);
-    spec += segment(13, 2, RM_KEY_SEGMENTED | RM_KEY_DUPLICATES, RM_TYPE_INTEGER);
-    spec += segment(15, 4, RM_KEY_DUPLICATES, RM_TYPE_STRING);
+    layout += segment(1, 4, 0, RM_TYPE_UNSIGNED);
+    layout += segment(5, 8, RM_KEY_DUPLICATES | RM_KEY_MODIFIABLE | RM_KEY_CASE_INSENSITIVE,
+                      RM_TYPE_STRING);
+    layout += segment(13, 2, RM_KEY_SEGMENTED | RM_KEY_DUPLICATES, RM_TYPE_INTEGER);
+    layout += segment(15, 4, RM_KEY_DUPLICATES, RM_TYPE_STRING);
     uint8_t block[RM_POSITION_BLOCK_SIZE] = {};
-    if (Call(RM_CREATE, block, &spec, path, RM_CREATE_REPLACE) != RM_STATUS_OK ||
+    if (Call(RM_CREATE, block, &layout, path, RM_CREATE_REPLACE) != RM_STATUS_OK ||
         Call(RM_OPEN, block, nullptr, path, 0) != RM_STATUS_OK)
       __builtin_trap();
     for (int i = 0; i < 300; ++i) {
