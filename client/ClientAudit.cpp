@@ -1,6 +1,6 @@
 #include "client/ClientAudit.h"
 
-#include "client/ClientStatusCodes.h"
+#include "lookups/ClientStatusCodes.h"
 #include "platform/TextUtil.h"
 
 namespace cw {

@@ -10,7 +10,7 @@
 #include <QValidator>
 
 #include "app/StartupValues.h"
-#include "client/LookupDropDown.h"
+#include "lookups/LookupDropDown.h"
 #include "data/CWWDatModU.h"
 #include "platform/FileNames.h"
 #include "platform/TextUtil.h"

@@ -27,12 +27,14 @@ class SettingsStore;
 class SuiteIntegration;
 class TClientLookF;
 class TDM;
+class TDM2;
 
 // What the client screen works with; everything outlives the screen.
 struct ClientScreenContext {
   StartupValues& values;
   SettingsStore& settings;
   TDM& dm;
+  TDM2& dm2;
   RecordManagerBinding& manager;
   RecordFileLayer& layer;
   SuiteIntegration& suite;

@@ -77,8 +77,6 @@ int main(int argc, char** argv) {
     arguments.emplace_back(argv[i]);
 
   cw::TDM dm(record_manager, values.data_folder);
-  cw::TClientF client_screen(
-      {values, cw::SettingsStore::Machine(), dm, record_manager, layer, suite, env, arguments});
   std::unique_ptr<cw::TDM2> dm2;
   try {
     dm2 = std::make_unique<cw::TDM2>(record_manager, values.data_folder);
@@ -86,6 +84,8 @@ int main(int argc, char** argv) {
     cw::ShowError(error.what());
     return kStartupFailed;
   }
+  cw::TClientF client_screen({values, cw::SettingsStore::Machine(), dm, *dm2, record_manager, layer,
+                              suite, env, arguments});
   // The window exists and can be found before the next copy may look for it.
   suite.Listen();
   guard.Release();

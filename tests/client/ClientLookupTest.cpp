@@ -7,7 +7,7 @@
 
 #include "app/SecurityRights.h"
 #include "client/ClientLookU.h"
-#include "client/LookupDropDown.h"
+#include "lookups/LookupDropDown.h"
 #include "tests/client/ClientScreenFixture.h"
 
 namespace cw {

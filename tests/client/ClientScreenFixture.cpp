@@ -36,6 +36,7 @@ void ClientScreenFixture::Stop() {
     QProcess::execute(CASEWRIGHT_TEST_SIBLING, {"--quit"});
   }
   layer_.reset();
+  dm2_.reset();
   dm_.reset();
   environment_.reset();
   values_ = StartupValues();
@@ -63,6 +64,7 @@ void ClientScreenFixture::Start(const std::function<void(setup::InitOptions&)>& 
                              environment_->program_folder() + "/zovozuri",
                              environment_->paths().config_folder, &values_));
   dm_ = std::make_unique<TDM>(environment_->manager(), values_.data_folder);
+  dm2_ = std::make_unique<TDM2>(environment_->manager(), values_.data_folder);
   layer_ = std::make_unique<RecordFileLayer>(environment_->manager());
   suite_ = std::make_unique<SuiteIntegration>(
       SuiteIntegration::Options{runtime_folder_,
@@ -72,7 +74,7 @@ void ClientScreenFixture::Start(const std::function<void(setup::InitOptions&)>& 
                                 std::chrono::milliseconds(10000)});
   ASSERT_TRUE(suite_->Listen().ok());
   screen_ = std::make_unique<TClientF>(ClientScreenContext{values_, environment_->settings(), *dm_,
-                                                           environment_->manager(), *layer_,
+                                                           *dm2_, environment_->manager(), *layer_,
                                                            *suite_, *Env::Default(), arguments});
 }
 

@@ -11,6 +11,7 @@
 #include "app/qt/SuiteIntegration.h"
 #include "client/ClientMainU.h"
 #include "data/CWWDatModU.h"
+#include "data/DM2U.h"
 #include "records/RecordFileLayer.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempFolder.h"
@@ -47,6 +48,7 @@ class ClientScreenFixture : public ::testing::Test {
   std::unique_ptr<TestEnvironment> environment_;
   StartupValues values_;
   std::unique_ptr<TDM> dm_;
+  std::unique_ptr<TDM2> dm2_;
   std::unique_ptr<RecordFileLayer> layer_;
   std::unique_ptr<SuiteIntegration> suite_;
   std::unique_ptr<TClientF> screen_;

@@ -1,4 +1,4 @@
-#include "client/ClientStatusCodes.h"
+#include "lookups/ClientStatusCodes.h"
 
 #include <array>
 
@@ -38,6 +38,18 @@ std::string PackUnassigned(bool inactive, bool task, bool activity, bool expense
 char PackSalesTaxDigit(bool fees, bool direct_costs, bool indirect_costs) {
   return static_cast<char>('0' + (fees ? 4 : 0) + (direct_costs ? 2 : 0) +
                            (indirect_costs ? 1 : 0));
+}
+
+StatusBoxes UnpackStatusDigit(char status_digit) {
+  const int value = HexValue(status_digit);
+  if (value < 0) return {};
+  return {(value & 8) != 0, (value & 4) != 0, (value & 2) != 0, (value & 1) != 0};
+}
+
+SalesTaxBoxes UnpackSalesTaxDigit(char sales_tax_digit) {
+  if (sales_tax_digit < '0' || sales_tax_digit > '7') return {};
+  const int value = sales_tax_digit - '0';
+  return {(value & 4) != 0, (value & 2) != 0, (value & 1) != 0};
 }
 
 bool IsInactiveDigit(char status_digit) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/ClientStatusCodes.h"
+#include "lookups/ClientStatusCodes.h"
 
 namespace cw {
 namespace {
@@ -89,6 +89,50 @@ TEST(ClientStatusCodesTest, SalesTaxTextNamesEachDigit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.digit);
     EXPECT_EQ(c.text, SalesTaxText(c.digit));
+  }
+}
+
+}  // namespace
+}  // namespace cw
+
+namespace cw {
+namespace {
+
+TEST(ClientStatusCodesTest, StatusDigitUnpacksToTheBoxes) {
+  struct Case {
+    char digit;
+    bool inactive, task, activity, expense;
+  };
+  const Case cases[] = {
+      {'B', true, false, true, true},    {'4', false, true, false, false},
+      {'0', false, false, false, false}, {' ', false, false, false, false},
+      {'f', true, true, true, true},     {'X', false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const StatusBoxes boxes = UnpackStatusDigit(c.digit);
+    EXPECT_EQ(c.inactive, boxes.inactive) << c.digit;
+    EXPECT_EQ(c.task, boxes.task) << c.digit;
+    EXPECT_EQ(c.activity, boxes.activity) << c.digit;
+    EXPECT_EQ(c.expense, boxes.expense) << c.digit;
+    if (c.digit != 'X' && c.digit != ' ' && c.digit != 'f') {
+      EXPECT_EQ(c.digit,
+                PackStatusDigit(boxes.inactive, boxes.task, boxes.activity, boxes.expense));
+    }
+  }
+}
+
+TEST(ClientStatusCodesTest, SalesTaxDigitUnpacksToTheBoxes) {
+  for (char digit = '0'; digit <= '7'; ++digit) {
+    const SalesTaxBoxes boxes = UnpackSalesTaxDigit(digit);
+    EXPECT_EQ(digit, PackSalesTaxDigit(boxes.fees, boxes.direct_costs, boxes.indirect_costs));
+  }
+  const SalesTaxBoxes five = UnpackSalesTaxDigit('5');
+  EXPECT_TRUE(five.fees);
+  EXPECT_FALSE(five.direct_costs);
+  EXPECT_TRUE(five.indirect_costs);
+  for (char odd : {' ', '8', 'A'}) {
+    const SalesTaxBoxes boxes = UnpackSalesTaxDigit(odd);
+    EXPECT_FALSE(boxes.fees || boxes.direct_costs || boxes.indirect_costs) << odd;
   }
 }
 

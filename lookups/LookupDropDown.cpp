@@ -1,4 +1,4 @@
-#include "client/LookupDropDown.h"
+#include "lookups/LookupDropDown.h"
 
 #include <QFrame>
 #include <QHeaderView>

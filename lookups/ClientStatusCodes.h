@@ -21,6 +21,24 @@ std::string PackUnassigned(bool inactive, bool task, bool activity, bool expense
 // The sales tax digit of the boxes: '0' to '7'.
 char PackSalesTaxDigit(bool fees, bool direct_costs, bool indirect_costs);
 
+// The check boxes a status digit stands for. A blank, or a character that is
+// no hexadecimal digit (either case), checks none.
+struct StatusBoxes {
+  bool inactive = false;
+  bool task = false;
+  bool activity = false;
+  bool expense = false;
+};
+StatusBoxes UnpackStatusDigit(char status_digit);
+
+// The check boxes a sales tax digit stands for; anything but '0' to '7' checks none.
+struct SalesTaxBoxes {
+  bool fees = false;
+  bool direct_costs = false;
+  bool indirect_costs = false;
+};
+SalesTaxBoxes UnpackSalesTaxDigit(char sales_tax_digit);
+
 // Whether a status digit marks the client inactive: '8' or above in byte order,
 // the order the hide-inactive filter "[Unassigned] < '8'" uses, so both agree on
 // every character.
