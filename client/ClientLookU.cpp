@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,8 +11,10 @@
 #include <QValidator>
 
 #include "app/StartupValues.h"
-#include "lookups/LookupDropDown.h"
 #include "data/CWWDatModU.h"
+#include "lookups/CodeValidation.h"
+#include "lookups/LookupDropDown.h"
+#include "platform/ContactTexts.h"
 #include "platform/FileNames.h"
 #include "platform/TextUtil.h"
 #include "platform/qt/RecordText.h"
@@ -74,7 +77,11 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
 
   for (QLineEdit* box : {client_code_, client_name_})
     box->installEventFilter(this);
-  connect(client_code_, &QLineEdit::textChanged, this, [this] { CheckDelinquentNotes(); });
+  connect(client_code_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    current_client_code_ = PadText(RecordText(text.trimmed()), 7);
+    CheckDelinquentNotes();
+  });
+  connect(client_name_, &QLineEdit::textChanged, this, [this] { CheckDelinquentNotes(); });
   connect(client_name_, &QLineEdit::textEdited, this, &TClientLookF::NameEdited);
   connect(first_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (!edit_mode_ || dm_ == nullptr) return;
@@ -96,10 +103,23 @@ void TClientLookF::Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer
 }
 
 bool TClientLookF::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && watched == client_code_) CodeBoxEntered();
-  if (event->type() == QEvent::FocusOut && dm_ != nullptr) {
-    if (watched == client_code_) CodeBoxLeft();
-    if (watched == client_name_) NameBoxLeft();
+  const bool focus_in = event->type() == QEvent::FocusIn;
+  if (dm_ == nullptr || (!focus_in && event->type() != QEvent::FocusOut)) {
+    return QFrame::eventFilter(watched, event);
+  }
+  // Focus that goes to a menu, a message box or another window, and comes back
+  // from there, is not the user entering or leaving the box.
+  const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+  const bool by_user = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                       reason != Qt::MenuBarFocusReason;
+  try {
+    if (focus_in && watched == client_code_ && (by_user || !open_failed_)) CodeBoxEntered();
+    if (!focus_in && by_user && watched == client_code_) CodeBoxLeft();
+    if (!focus_in && by_user && watched == client_name_) NameBoxLeft();
+  } catch (const DataError& error) {
+    // A record another workstation holds, or a file that went away: the user
+    // is told and the screen goes on.
+    ShowError(error.what());
   }
   return QFrame::eventFilter(watched, event);
 }
@@ -142,14 +162,21 @@ void TClientLookF::LeaveEditMode() {
 
 // ---- Tables and the hide-inactive filter ------------------------------------------
 
-void TClientLookF::OpenTables() {
-  for (auto [table, key] : {std::pair{&dm_->Client1_, 1}, std::pair{&dm_->Client2_, 3}}) {
-    if (table->IsOpen()) continue;
-    table->SetKeyNumber(key);
-    if (values_->hide_inactive) table->SetFilterText(kHideInactiveFilter);
-    table->Open();
+bool TClientLookF::OpenTables() {
+  try {
+    for (auto [table, key] : {std::pair{&dm_->Client1_, 1}, std::pair{&dm_->Client2_, 3}}) {
+      if (table->IsOpen()) continue;
+      table->SetKeyNumber(key);
+      if (values_->hide_inactive) table->SetFilterText(kHideInactiveFilter);
+      table->Open();
+    }
+  } catch (const DataError& error) {
+    open_failed_ = true;
+    ShowError(error.what());
+    return false;
   }
-  if (code_list_ != nullptr) return;
+  open_failed_ = false;
+  if (code_list_ != nullptr) return true;
   code_list_ = new LookupDropDown(client_code_, dm_->Client1_,
                                   {{"Client Code", 10}, {"LastCommaFirst", 45}, {"City", 28}},
                                   "Client Code", this);
@@ -158,6 +185,12 @@ void TClientLookF::OpenTables() {
                                   "LastCommaFirst", this);
   // Without the right to choose existing clients the name box offers no list.
   name_list_->SetAutomatic(values_->rights.FileAllows(6) && !edit_mode_);
+  connect(code_list_, &LookupDropDown::opened, this, [this] {
+    if (edit_mode_ && !dm_->Client1_.IsEmpty()) {
+      client_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client Last Name").AsString()));
+    }
+  });
+  return true;
 }
 
 void TClientLookF::LiftFilter() {
@@ -183,8 +216,7 @@ void TClientLookF::RestoreLiftedFilter() {
 // ---- Entering and leaving the boxes ---------------------------------------------------
 
 void TClientLookF::CodeBoxEntered() {
-  if (dm_ == nullptr) return;
-  OpenTables();
+  if (dm_ == nullptr || !OpenTables()) return;
   if (dm_->Client1_.state() == TableState::kEdit &&
       !QString(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())
            .contains("BitBtn")) {
@@ -196,12 +228,12 @@ void TClientLookF::CodeBoxEntered() {
     return;
   }
   client_code_->selectAll();
+  if (dm_->Client1_.state() == TableState::kBrowse) chosen_by_code_ = true;
 }
 
 void TClientLookF::CodeBoxLeft() {
   Table& clients = dm_->Client1_;
-  if (clients.state() == TableState::kEdit) return;
-  OpenTables();
+  if (clients.state() == TableState::kEdit || !OpenTables()) return;
   const QString code = client_code_->text().trimmed();
   if (code.isEmpty()) {
     if (clients.state() == TableState::kInsert) {
@@ -274,10 +306,10 @@ bool TClientLookF::ChooseClient(const QString& code) {
     return false;
   }
   EnterEditMode();
+  chosen_by_code_ = true;
   client_name_->setText(ScreenText(clients.FieldByName("Client Last Name").AsString()));
   first_name_->setText(ScreenText(clients.FieldByName("Client First Name").AsString()));
-  dm_->Client2_.FindKey({clients.FieldByName("Client Last Name").AsString(),
-                         clients.FieldByName("Client First Name").AsString()});
+  MoveToRecordOf(dm_->Client2_, clients);
   return true;
 }
 
@@ -291,26 +323,11 @@ bool TClientLookF::StartNewClient(const QString& code) {
     client_code_->setFocus();
     return false;
   }
-  Table& deleted = dm_->ClientSave_;
-  if (!deleted.IsOpen()) {
-    const std::string path = ResolveFileName(*env_, values_->data_folder, "ClntSave.lf");
-    const Status copied =
-        env_->FileExists(path)
-            ? Status::Ok()
-            : env_->CopyFileNoOverwrite(
-                  ResolveFileName(*env_, values_->program_folder, "Yclient.clo"), path);
-    try {
-      if (!copied.ok()) throw DataError(0, copied.ToString());
-      deleted.SetKeyNumber(1);
-      deleted.Open();
-    } catch (const DataError&) {
-      ShowWarning(
-          "Your ClntSave.Lf file is missing and Casewright was unable\rto create a new "
-          "one.\rPlease contact Norvane, Inc. for assistance.");
-      client_code_->setFocus();
-      return false;
-    }
+  if (!OpenDeletedClients()) {
+    client_code_->setFocus();
+    return false;
   }
+  Table& deleted = dm_->ClientSave_;
   deleted.FindNearest({typed});
   if (!deleted.IsEmpty() && deleted.FieldByName("Client Code").AsString() == typed) {
     ShowMessage(MessageKind::kWarning,
@@ -324,6 +341,7 @@ bool TClientLookF::StartNewClient(const QString& code) {
   }
   Table& clients = dm_->Client1_;
   clients.Insert();
+  chosen_by_code_ = false;
   client_code_->setText(code);
   clients.FieldByName("Finance Charge").SetAsString(values_->options.ClFinChg);
   clients.FieldByName("Sales Tax").SetAsString(values_->options.ClSalesTax);
@@ -335,19 +353,25 @@ bool TClientLookF::StartNewClient(const QString& code) {
 }
 
 void TClientLookF::NameBoxLeft() {
+  if (saving_) return;
   if (edit_mode_) {
     if (client_name_->isModified()) NameEdited(client_name_->text());
     return;
   }
-  OpenTables();
+  if (!OpenTables()) return;
   const QString name = client_name_->text().trimmed();
   if (name.isEmpty()) {
     client_code_->setFocus();
     return;
   }
+  // The row the list points at names the very client when two share a name.
+  std::string listed_code;
+  if (const int row = name_list_->CurrentRow();
+      row >= 0 && name_list_->Text(row, "LastCommaFirst") == name) {
+    listed_code = RecordText(name_list_->Text(row, "Client Code").trimmed());
+  }
   Table& by_name = dm_->Client2_;
-  by_name.FindNearestText(RecordText(name));
-  if (by_name.IsEmpty() || RecordText(name) != by_name.FieldByName("LastCommaFirst").AsString()) {
+  if (!FindByName(RecordText(name), listed_code)) {
     ShowMessage(MessageKind::kInformation, "No such Client.  Please select from the list.",
                 MessageButtons::kOk, BesideName());
     client_name_->setFocus();
@@ -359,6 +383,7 @@ void TClientLookF::NameBoxLeft() {
   }
   const std::string code = by_name.FieldByName("Client Code").AsString();
   EnterEditMode();
+  chosen_by_code_ = false;
   client_code_->setText(ScreenText(code));
   dm_->Client1_.FindKey({code});
   client_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client Last Name").AsString()));
@@ -375,19 +400,72 @@ void TClientLookF::NameEdited(const QString& text) {
 }
 
 void TClientLookF::Reactivate() {
-  Table& clients = dm_->Client1_;
-  if (clients.IsEmpty()) return;
-  if (clients.state() == TableState::kBrowse) clients.Edit();
-  // The inactive bit of the status digit goes; the other codes stay.
-  std::string unassigned = clients.FieldByName("Unassigned").RawText();
-  const int digit = QString(QChar(unassigned[0])).toInt(nullptr, 16);
-  unassigned[0] = QString::number(digit & ~8, 16).toUpper().at(0).toLatin1();
-  clients.FieldByName("Unassigned").SetAsString(unassigned);
   saved_filter_text_ = kHideInactiveFilter;
-  ShowInformation(
-      "This client has been inactivated. Please click the Save button to complete this "
-      "operation.\r\rIf you wish to make other changes to this client's information before "
-      "saving, you may do so.");
+  emit reactivationDue();
+}
+
+void TClientLookF::ShowCurrentClient() {
+  const Table& clients = dm_->Client1_;
+  if (!clients.IsOpen() || clients.IsEmpty()) return;
+  client_code_->setText(ScreenText(clients.FieldByName("Client Code").AsString()));
+  first_name_->setText(ScreenText(clients.FieldByName("Client First Name").AsString()));
+  client_name_->setText(ScreenText(clients.FieldByName("Client Last Name").AsString()));
+}
+
+bool TClientLookF::FindByName(const std::string& name, const std::string& preferred_code) {
+  Table& by_name = dm_->Client2_;
+  // The name order is last name, then first name; the list shows them joined by
+  // a comma, and a last name may hold commas of its own. Every client whose last
+  // name begins with the text before the first comma is a candidate.
+  const size_t comma = name.find(',');
+  const std::string last_part(TrimAscii(name.substr(0, comma)));
+  std::vector<std::string> prefixes = {last_part};
+  // A client with a first name only is listed by it; its last name is blank.
+  if (comma == std::string::npos) prefixes.push_back("");
+  for (const std::string& prefix : prefixes) {
+    const std::string wanted = ToUpperAscii(prefix);
+    std::optional<Table::Bookmark> first_match;
+    by_name.FindNearestText(prefix);
+    for (bool more = !by_name.IsEmpty(); more; by_name.Next(), more = !by_name.Eof()) {
+      const std::string last = ToUpperAscii(by_name.FieldByName("Client Last Name").AsString());
+      if (prefix.empty() ? !last.empty() : last.rfind(wanted, 0) != 0) break;
+      if (by_name.FieldByName("LastCommaFirst").AsString() != name) continue;
+      if (preferred_code.empty() ||
+          by_name.FieldByName("Client Code").AsString() == preferred_code) {
+        return true;
+      }
+      if (!first_match) first_match = by_name.GetBookmark();
+    }
+    if (first_match) {
+      by_name.GotoBookmark(*first_match);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TClientLookF::OpenDeletedClients() {
+  Table& deleted = dm_->ClientSave_;
+  if (deleted.IsOpen()) return true;
+  const std::string path = ResolveFileName(*env_, values_->data_folder, "ClntSave.lf");
+  if (!env_->FileExists(path) &&
+      !env_->CopyFileNoOverwrite(ResolveFileName(*env_, values_->program_folder, "Yclient.clo"),
+                                 path)
+           .ok()) {
+    ShowWarning(
+        "Your ClntSave.Lf file is missing and Casewright was unable\rto create a new "
+        "one.\rPlease contact Norvane, Inc. for assistance.");
+    return false;
+  }
+  try {
+    deleted.SetKeyNumber(1);
+    deleted.Open();
+  } catch (const DataError& error) {
+    ShowWarning("Your ClntSave.Lf file could not be opened; it may be damaged.\r\r" +
+                std::string(error.what()) + "\r\rPlease contact Norvane, Inc. for assistance.");
+    return false;
+  }
+  return true;
 }
 
 // ---- Delinquent notes ----------------------------------------------------------------

@@ -49,6 +49,15 @@ class TClientLookF : public QFrame {
   LookupDropDown* NameList() const { return name_list_; }
 
   bool InEditMode() const { return edit_mode_; }
+  // Whether the shown client was chosen through the code box (the navigator then
+  // walks in code order) rather than by name or as a new client (name order).
+  bool ChosenByCode() const { return chosen_by_code_; }
+  // The code of the shown client, padded to 7, for the attorney shares.
+  const std::string& CurrentClientCode() const { return current_client_code_; }
+  // Shows the code, first name and last name of the client table's current record.
+  void ShowCurrentClient();
+  // While a save runs, leaving the name box looks nothing up.
+  void SetSaving(bool saving) { saving_ = saving; }
   // Shows "First Name" and "Last Name", limits the name box to 40 characters and
   // gives the first-name box its width.
   void EnterEditMode();
@@ -70,12 +79,21 @@ class TClientLookF : public QFrame {
   // A box was left with the panel in edit mode: a client was chosen or a new
   // one started.
   void clientChosen();
+  // The user chose to activate an inactive client: the screen clears its
+  // inactive mark and tells the user to save.
+  void reactivationDue();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void OpenTables();
+  // Opens the client tables and the drop-down lists; false, after saying why,
+  // when the client file cannot be opened.
+  bool OpenTables();
+  // Finds the client whose LastCommaFirst is `name` in the name-ordered table;
+  // `preferred_code`, when given, picks among clients of the same name.
+  bool FindByName(const std::string& name, const std::string& preferred_code);
+  bool OpenDeletedClients();
   void LiftFilter();
   void RestoreFilter();
   bool ChooseClient(const QString& code);
@@ -97,6 +115,12 @@ class TClientLookF : public QFrame {
   LookupDropDown* code_list_ = nullptr;
   LookupDropDown* name_list_ = nullptr;
   bool edit_mode_ = false;
+  bool chosen_by_code_ = true;
+  // The client file could not be opened: coming back from the message about it
+  // is no reason to try again.
+  bool open_failed_ = false;
+  bool saving_ = false;
+  std::string current_client_code_;
   bool filter_lifted_ = false;
   bool keep_filter_lifted_ = false;
   std::string saved_filter_text_;

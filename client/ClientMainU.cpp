@@ -28,6 +28,7 @@
 #include "client/ClientStatusBar.h"
 #include "client/DelinquentTracking.h"
 #include "data/CWWDatModU.h"
+#include "lookups/CodeValidation.h"
 #include "platform/ContactTexts.h"
 #include "platform/DateText.h"
 #include "platform/FileNames.h"
@@ -47,9 +48,6 @@ namespace {
 
 constexpr char kUnsavedHead[] = "Changes to the current record have NOT been saved!\r\r";
 constexpr char kWebSite[] = "https://www.norvane.example/casewright";
-// Until the screen sizes are applied, the window opens at the size of a 1024 x 768
-// screen's default step.
-constexpr QSize kDefaultSize(800, 600);
 
 }  // namespace
 
@@ -62,22 +60,14 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   setObjectName("ClientF");
   setWindowTitle(Caption());
 
-  auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(4, 4, 4, 4);
-  BuildSpeedBar(central);
-  client_panel_ = new TClientLookF(central);
-  layout->addWidget(central->findChild<QWidget*>("PanelSpeedBar"));
-  layout->addWidget(client_panel_);
-  edit_panels_ = new QWidget(central);
-  edit_panels_->setObjectName("EditPanels");
-  edit_panels_->setMinimumHeight(360);
-  layout->addWidget(edit_panels_, 100);
-  // Takes the room of the edit panels while they are hidden.
-  layout->addStretch(1);
-  BuildButtons(central);
-  layout->addWidget(panel_buttons_);
-  setCentralWidget(central);
+  // The panels sit at fixed fractions of the client height, as the screen sizes
+  // scale them; LayOutPanels places them.
+  central_ = new QWidget(this);
+  central_->setObjectName("ClientArea");
+  BuildSpeedBar(central_);
+  BuildPanels(central_);
+  BuildButtons(central_);
+  setCentralWidget(central_);
 
   status_bar_ = new ClientStatusBar(this);
   statusBar()->addWidget(status_bar_, 1);
@@ -87,6 +77,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
         context_.layer, context_.values.program_folder, context_.values.workstation_id)));
   });
   BuildMenus();
+  SetTabChain();
 
   stay_alive_timer_ = new QTimer(this);
   stay_alive_timer_->setObjectName("TimerStayAlive");
@@ -108,8 +99,13 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   context_.dm.Client1_.AddObserver(this);
   client_panel_->Attach(&context_.dm, &context_.values, &context_.layer, &context_.env);
   connect(client_panel_, &TClientLookF::clientChosen, this, [this] {
-    if (!edit_panels_shown_) show_edits_action_->trigger();
+    if (edit_panels_shown_) {
+      ClientShown();
+    } else {
+      show_edits_action_->trigger();
+    }
   });
+  connect(client_panel_, &TClientLookF::reactivationDue, this, &TClientF::ReactivateShownClient);
   connect(client_panel_->Delinquent(), &QToolButton::clicked, this, [this] {
     OpenDelinquentTracking(
         context_.layer, context_.env, context_.values,
@@ -123,6 +119,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
 }
 
 TClientF::~TClientF() {
+  qApp->removeEventFilter(this);
   context_.dm.Client1_.RemoveObserver(this);
 }
 
@@ -137,6 +134,9 @@ void TClientF::InstallApplicationHandlers() {
   });
   connect(qApp, &QGuiApplication::applicationStateChanged, this,
           &TClientF::ApplicationStateChanged);
+  // Keys and clicks are looked at before they reach a box: a pending lookup box
+  // is checked before focus may leave it.
+  qApp->installEventFilter(this);
 }
 
 void TClientF::ApplicationStateChanged(Qt::ApplicationState state) {
@@ -162,6 +162,8 @@ void TClientF::ScheduleIdleTurn() {
 void TClientF::IdleTurn() {
   idle_turn_pending_ = false;
   reactivation_guard_ = false;
+  // One lookup panel's tables per idle turn, so the screen answers from the start.
+  if (ActivateNextPanel()) ScheduleIdleTurn();
 }
 
 // ---- Building -----------------------------------------------------------------
@@ -175,6 +177,7 @@ QAction* TClientF::AddAction(QMenu* menu, const char* name, const QString& capti
 void TClientF::BuildSpeedBar(QWidget* parent) {
   auto* bar = new QWidget(parent);
   bar->setObjectName("PanelSpeedBar");
+  speed_bar_ = bar;
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(0, 0, 0, 0);
   copy_button_ = new QPushButton("&Copy", bar);
@@ -215,8 +218,14 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     auto* button = new QPushButton(b.caption, bar);
     button->setObjectName(b.name);
     layout->addWidget(button);
+    // Undelete and the grid view come with their own screens; until then they
+    // are shown but cannot be pressed.
+    button->setEnabled(b.slot != nullptr);
     if (b.slot) connect(button, &QPushButton::clicked, this, b.slot);
   }
+  // Address copy and paste come with the clip file; until then they stay off.
+  copy_button_->setEnabled(false);
+  paste_button_->setEnabled(false);
   copy_button_->hide();
   paste_button_->hide();
   case_navigator_->hide();
@@ -239,6 +248,7 @@ void TClientF::BuildButtons(QWidget* parent) {
   for (QPushButton* button : {delete_button_, save_button_, clear, help, exit}) {
     layout->addWidget(button);
   }
+  connect(save_button_, &QPushButton::clicked, this, &TClientF::Save);
   connect(clear, &QPushButton::clicked, this, &TClientF::Clear);
   connect(help, &QPushButton::clicked, this, &TClientF::OpenHelp);
   connect(exit, &QPushButton::clicked, this, &TClientF::close);
@@ -252,7 +262,8 @@ void TClientF::BuildMenus() {
   file->setObjectName("File1");
   save_action_ = AddAction(file, "Save1", "&Save changes to this client record");
   save_action_->setEnabled(false);
-  AddAction(file, "GridView1", "&Grid View (Search/Replace)");
+  connect(save_action_, &QAction::triggered, this, &TClientF::Save);
+  AddAction(file, "GridView1", "&Grid View (Search/Replace)")->setEnabled(false);
   connect(AddAction(file, "GotoAccountStatus1", "Go to &Account Status"), &QAction::triggered, this,
           &TClientF::StartAccountStatus);
   connect(AddAction(file, "GototheCasescreen1", "Go to the &Case screen"), &QAction::triggered,
@@ -266,7 +277,7 @@ void TClientF::BuildMenus() {
           &TClientF::Clear);
   delete_action_ = AddAction(edit, "Deletethisclient1", "&Delete this client");
   delete_action_->setEnabled(false);
-  AddAction(edit, "Undeleteaclient1", "&Undelete a client");
+  AddAction(edit, "Undeleteaclient1", "&Undelete a client")->setEnabled(false);
   AddAction(edit, "PermDelete1", "&Permanently delete a previously deleted client")
       ->setEnabled(false);
   reallocation_action_ =
@@ -299,6 +310,7 @@ void TClientF::BuildMenus() {
   audit_action_ = AddAction(options, "Printaudittrail1", "&Print audit trail");
   audit_action_->setCheckable(true);
   audit_action_->setEnabled(false);
+  connect(audit_action_, &QAction::triggered, this, &TClientF::StoreAuditTrailChoice);
   hide_inactive_action_ = AddAction(options, "Hideinactiveclients1", "&Hide inactive clients");
   hide_inactive_action_->setCheckable(true);
   hide_inactive_action_->setEnabled(false);
@@ -330,7 +342,9 @@ void TClientF::BuildMenus() {
 // ---- State ----------------------------------------------------------------------
 
 void TClientF::StateChanged(Table& table) {
-  Raise(EventOfState(table.state()));
+  const TableState previous = last_client_state_;
+  last_client_state_ = table.state();
+  Raise(EventOfState(previous, table.state()));
 }
 
 void TClientF::Raise(ClientScreenEvent event) {
@@ -338,7 +352,10 @@ void TClientF::Raise(ClientScreenEvent event) {
                              context_.values.rights.FileAllows(7)));
 }
 
-void TClientF::RecordChanged(Table&) {}
+void TClientF::RecordChanged(Table& table) {
+  // Another client became current while the panels show one: everything follows it.
+  if (edit_panels_shown_ && table.state() == TableState::kBrowse && !saving_) ClientShown();
+}
 
 void TClientF::Apply(const ClientScreenEffect& effect) {
   if (effect.state_text) {
@@ -349,13 +366,11 @@ void TClientF::Apply(const ClientScreenEffect& effect) {
     save_button_->setEnabled(*effect.save_enabled);
     save_action_->setEnabled(*effect.save_enabled);
   }
-  if (effect.delete_enabled) {
-    delete_button_->setEnabled(*effect.delete_enabled);
-    delete_action_->setEnabled(*effect.delete_enabled);
-  }
+  // Delete and the reallocation are offered once their screens exist; until
+  // then their controls stay off whatever the state allows.
   if (effect.navigator_visible) case_navigator_->setVisible(*effect.navigator_visible);
-  if (effect.reallocation_enabled) reallocation_action_->setEnabled(*effect.reallocation_enabled);
   if (effect.edit_panels_shown) edit_panels_shown_ = *effect.edit_panels_shown;
+  if (effect.reload_check_boxes) LoadStatusBoxes(clearing_);
   if (effect.keep_edit_values) {
     edit_start_attorney_ = context_.dm.Client1_.FieldByName("CCA").AsString();
     edit_start_last_name_ = context_.dm.Client1_.FieldByName("Client Last Name").AsString();
@@ -363,34 +378,12 @@ void TClientF::Apply(const ClientScreenEffect& effect) {
   status_bar_->update();
 }
 
-void TClientF::ShowEdits() {
-  panel_buttons_->show();
-  resize_menu_action_->setEnabled(true);
-  client_panel_->setFocus();
-  edit_panels_->show();
-  case_navigator_->show();
-  copy_button_->show();
-  paste_button_->show();
-  Raise(ClientScreenEvent::kShowEdits);
-  client_panel_->FirstName()->setFocus();
-  // Keep the whole window on the screen.
-  if (QScreen* screen = this->screen()) {
-    if (y() + height() > screen->geometry().height() - 25) move(x(), 2);
-  }
-}
-
-void TClientF::HideEdits() {
-  edit_panels_->hide();
-  case_navigator_->hide();
-  copy_button_->hide();
-  paste_button_->hide();
-  Raise(ClientScreenEvent::kHideEdits);
-}
-
 void TClientF::Clear() {
   clearing_ = true;
+  pending_box_ = nullptr;
   Table& clients = context_.dm.Client1_;
   if (clients.IsEditing()) clients.Cancel();
+  LoadStatusBoxes(true);
   client_panel_->LeaveEditMode();
   client_panel_->ClientCode()->clear();
   hide_edits_action_->trigger();
@@ -443,7 +436,6 @@ bool TClientF::PrepareFirstShow() {
       size_step.size() == 1 && size_step[0] >= '0' && size_step[0] <= '3' ? size_step[0] - '0' : 0;
   PlaceWindow();
   values.client_audit_list.clear();
-  findChild<QAction*>("PermDelete1")->setEnabled(true);
 
   const std::vector<std::string>& arguments = context_.arguments;
   if (arguments.size() >= 2 && !arguments[1].empty()) {
@@ -457,6 +449,7 @@ bool TClientF::PrepareFirstShow() {
   status_bar_->SetPanelText(1, ScreenText(values.workstation_id));
   status_bar_->SetPanelText(2, ScreenText(values.data_set_description));
   status_bar_->SetPanelText(3, ScreenText(values.working_display_date));
+  ScheduleIdleTurn();
   return !TerminationRequested();
 }
 
@@ -540,7 +533,8 @@ void TClientF::SetUpStayAliveTimer() {
 }
 
 void TClientF::PlaceWindow() {
-  resize(kDefaultSize);
+  // The screen keeps the size its panels were placed for.
+  setFixedSize(DefaultSize());
   if (std::optional<StartPosition> start = StartPositionFromEnvironment(); start && start->x != 0) {
     move(start->x, start->y);
     return;
@@ -568,19 +562,27 @@ void TClientF::ResetNavigatorImages() {
 void TClientF::Navigate(int button) {
   Table& clients = context_.dm.Client1_;
   if (!clients.IsOpen() || clients.IsEditing()) return;
-  switch (button) {
-    case 0:
-      clients.First();
-      break;
-    case 1:
-      clients.Prior();
-      break;
-    case 2:
-      clients.Next();
-      break;
-    default:
-      clients.Last();
-      break;
+  // A client chosen by name (or a new one) walks in name order.
+  Table& walked = client_panel_->ChosenByCode() ? clients : context_.dm.Client2_;
+  try {
+    switch (button) {
+      case 0:
+        walked.First();
+        break;
+      case 1:
+        walked.Prior();
+        break;
+      case 2:
+        walked.Next();
+        break;
+      default:
+        walked.Last();
+        break;
+    }
+    if (&walked != &clients && !walked.IsEmpty()) MoveToRecordOf(clients, walked);
+  } catch (const DataError& error) {
+    ShowError(error.what());
+    return;
   }
   ResetNavigatorImages();
   auto grey = [this](int tag) {
@@ -588,18 +590,14 @@ void TClientF::Navigate(int button) {
     navigator_buttons_[tag]->setIcon(QIcon(icon.pixmap(16, 16, QIcon::Disabled)));
     navigator_buttons_[tag]->setProperty("greyed", true);
   };
-  if (clients.Bof()) {
+  if (walked.Bof()) {
     grey(0);
     grey(1);
-  } else if (clients.Eof()) {
+  } else if (walked.Eof()) {
     grey(2);
     grey(3);
   }
-  client_panel_->ClientCode()->setText(ScreenText(clients.FieldByName("Client Code").AsString()));
-  client_panel_->FirstName()->setText(
-      ScreenText(clients.FieldByName("Client First Name").AsString()));
-  client_panel_->ClientName()->setText(
-      ScreenText(clients.FieldByName("Client Last Name").AsString()));
+  client_panel_->ShowCurrentClient();
 }
 
 // ---- Menus ------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/StartupValues.h"
 #include "client/ClientStateTable.h"
+#include "client/ClientValues.h"
 #include "data/Table.h"
 
 class QAction;
@@ -20,6 +22,15 @@ class QPushButton;
 namespace cw {
 
 class ClientStatusBar;
+class EditPanel;
+class TAddressForm;
+class TBillingBoxF;
+class TClType1F;
+class TClType2F;
+class TCodeLookF;
+class TEmpLookF1;
+class TFCSalesTaxF;
+class TOfficeCodeF;
 class Env;
 class RecordFileLayer;
 class RecordManagerBinding;
@@ -73,6 +84,16 @@ class TClientF : public QMainWindow, private TableObserver {
   void Clear();
   // A client selection another program sent.
   void SelectFromOtherProgram(const std::string& text);
+  // Writes the shown client back to the client file (Save, Save1, Alt+S): checks
+  // the entry, copies the panels into the record, posts it with the client's
+  // matters when they must follow, appends the audit lines and clears the screen.
+  // Does nothing unless Save is enabled.
+  void Save();
+
+  // The validation request: checks the pending lookup box. True when focus may
+  // leave it; otherwise the box keeps (gets back) the focus.
+  bool ValidatePendingBox();
+  QLineEdit* PendingBox() const { return pending_box_; }
 
   const QString& StateText() const { return state_text_; }
   bool EditPanelsShown() const { return edit_panels_shown_; }
@@ -89,9 +110,23 @@ class TClientF : public QMainWindow, private TableObserver {
   // How many code panels have been activated so far.
   int CodePanelActivations() const { return code_panel_activations_; }
 
+  // The edit panels; the client type 2, tax and billing panels are null until
+  // the edit panels are first shown.
+  TAddressForm* AddressPanel() const { return address_; }
+  TEmpLookF1* AttorneyPanel() const { return attorney_; }
+  TOfficeCodeF* OfficePanel() const { return office_; }
+  TClType1F* ClientType1Panel() const { return client_type_1_; }
+  TClType2F* ClientType2Panel() const { return client_type_2_; }
+  TFCSalesTaxF* TaxPanel() const { return tax_; }
+  TBillingBoxF* BillingPanel() const { return billing_; }
+  // The client's values as they were when it was last shown.
+  const TClientValues& Snapshot() const { return snapshot_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void InstallApplicationHandlers();
@@ -102,7 +137,32 @@ class TClientF : public QMainWindow, private TableObserver {
   void BuildMenus();
   void BuildSpeedBar(QWidget* parent);
   void BuildButtons(QWidget* parent);
+  void BuildPanels(QWidget* parent);
+  // The client type 2, tax and billing panels, made when the edit panels first show.
+  void BuildLatePanels();
+  // Places the panels at their fractions of the client height.
+  void LayOutPanels();
+  void SetTabChain();
+  std::vector<EditPanel*> EditPanels() const;
+  void WatchPanelBoxes(QWidget* panel);
+  // Activates the next lookup panel's tables; false when none is left to do now.
+  bool ActivateNextPanel();
+  // The billing and inactive check boxes from the status digit, or all off.
+  void LoadStatusBoxes(bool all_off);
+  void TakeSnapshot();
+  // A client was shown: boxes, check marks and snapshot follow it.
+  void ClientShown();
+  void ReactivateShownClient();
+  bool OpenCodeTables();
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
+
+  // Save's steps; false when one refused and save ended.
+  bool CheckEntryForSave();
+  bool ValidateCodesForSave();
+  void CopyPanelsIntoRecord();
+  bool PostClient(bool matters_follow);
+  void AppendAuditLines(bool created, const TClientValues& before);
+  void StoreAuditTrailChoice();
 
   // TableObserver
   void StateChanged(Table& table) override;
@@ -115,6 +175,9 @@ class TClientF : public QMainWindow, private TableObserver {
   void SetUpEmailFolder();
   void SetUpStayAliveTimer();
   void PlaceWindow();
+  // The default screen size: the client height at this resolution, the width in
+  // proportion, the menu bar above.
+  QSize DefaultSize() const;
   void FocusEntryBox();
   bool AskLeaveUnsaved(const char* question);
 
@@ -134,7 +197,6 @@ class TClientF : public QMainWindow, private TableObserver {
   ClientScreenContext context_;
   TClientLookF* client_panel_ = nullptr;
   ClientStatusBar* status_bar_ = nullptr;
-  QWidget* edit_panels_ = nullptr;
   QWidget* panel_buttons_ = nullptr;
   QWidget* case_navigator_ = nullptr;
   std::vector<QToolButton*> navigator_buttons_;
@@ -155,6 +217,20 @@ class TClientF : public QMainWindow, private TableObserver {
   QAction* resize_menu_action_ = nullptr;
   QAction* show_edits_action_ = nullptr;
   QAction* hide_edits_action_ = nullptr;
+
+  TAddressForm* address_ = nullptr;
+  TEmpLookF1* attorney_ = nullptr;
+  TOfficeCodeF* office_ = nullptr;
+  TClType1F* client_type_1_ = nullptr;
+  TClType2F* client_type_2_ = nullptr;
+  TFCSalesTaxF* tax_ = nullptr;
+  TBillingBoxF* billing_ = nullptr;
+  QWidget* central_ = nullptr;
+  QWidget* speed_bar_ = nullptr;
+  QPointer<QLineEdit> pending_box_;
+  TClientValues snapshot_;
+  TableState last_client_state_ = TableState::kClosed;
+  bool saving_ = false;
 
   QPointer<QWidget> remembered_focus_;
   int code_panel_activations_ = 0;

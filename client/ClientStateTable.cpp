@@ -2,7 +2,10 @@
 
 namespace cw {
 
-ClientScreenEvent EventOfState(TableState state) {
+ClientScreenEvent EventOfState(TableState previous, TableState state) {
+  if (previous == TableState::kClosed && state == TableState::kBrowse) {
+    return ClientScreenEvent::kTableOpened;
+  }
   switch (state) {
     case TableState::kBrowse:
       return ClientScreenEvent::kTableBrowse;
@@ -21,6 +24,11 @@ ClientScreenEffect ClientScreenEffectOf(ClientScreenEvent event, TableState tabl
   ClientScreenEffect effect;
   const bool inserting = table_state == TableState::kInsert;
   switch (event) {
+    case ClientScreenEvent::kTableOpened:
+      // Opening the tables to look a client up shows none yet.
+      effect.state_text = edit_panels_shown ? kViewingText : kWaitingText;
+      effect.save_enabled = false;
+      break;
     case ClientScreenEvent::kTableBrowse:
       effect.state_text = kViewingText;
       effect.save_enabled = false;

@@ -10,6 +10,7 @@ namespace cw {
 // The events that set the client screen's state text and its Save and Delete
 // buttons; the later event wins.
 enum class ClientScreenEvent {
+  kTableOpened,  // the client table was opened: no client is shown by that alone
   kTableBrowse,
   kTableEdit,
   kTableInsert,
@@ -36,8 +37,8 @@ inline constexpr char kAddingText[] = "Adding Current Record";
 inline constexpr char kIdleText[] = "Idle";
 inline constexpr char kWaitingText[] = "Waiting for Input";
 
-// The event a client table's new state raises.
-ClientScreenEvent EventOfState(TableState state);
+// The event a client table's new state raises, coming from `previous`.
+ClientScreenEvent EventOfState(TableState previous, TableState state);
 
 // The effect of `event` when the client table is in `table_state`, the edit
 // panels are shown or not and the user may or may not change clients (file

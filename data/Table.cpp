@@ -778,6 +778,16 @@ void Table::Cancel() {
   NotifyRecordChanged();
 }
 
+void Table::RestoreEditedRecord(const std::string& record) {
+  RequireEditing();
+  if (record.size() != record_.size()) {
+    throw std::logic_error("RestoreEditedRecord with a record of another length");
+  }
+  record_ = record;
+  ComputeFields();
+  NotifyRecordChanged();
+}
+
 void Table::Delete() {
   if (state_ != TableState::kBrowse || !has_record_) {
     throw std::logic_error("Delete needs a current record of a browsing table");

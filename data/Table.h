@@ -229,6 +229,10 @@ class Table {
   void Post();
   // Forgets the changes and returns to browsing.
   void Cancel();
+  // Puts back a whole record as it was being edited, after the transaction that
+  // had posted it was rolled back: the user's changes stay on the screen.
+  // REQUIRES: edit or insert state; `record` of the table's record length.
+  void RestoreEditedRecord(const std::string& record);
   // Deletes the current record and goes to the next one (or the last one when it
   // was the last).
   void Delete();

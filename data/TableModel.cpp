@@ -46,23 +46,28 @@ bool TableModel::canFetchMore(const QModelIndex& parent) const {
 void TableModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || at_end_) return;
   std::vector<std::vector<std::string>> batch;
-  if (!started_) {
-    started_ = true;
-    cursor_->First();
-  } else {
-    cursor_->Next();
-  }
-  while (!cursor_->IsEmpty() && !cursor_->Eof()) {
-    std::vector<std::string> row;
-    row.reserve(headers_.size());
-    for (int column = 0; column < cursor_->FieldCount(); ++column) {
-      row.push_back(cursor_->FieldAt(column).AsString());
+  try {
+    if (!started_) {
+      started_ = true;
+      cursor_->First();
+    } else {
+      cursor_->Next();
     }
-    batch.push_back(std::move(row));
-    if (static_cast<int>(batch.size()) == kBatchRows) break;
-    cursor_->Next();
+    while (!cursor_->IsEmpty() && !cursor_->Eof()) {
+      std::vector<std::string> row;
+      row.reserve(headers_.size());
+      for (int column = 0; column < cursor_->FieldCount(); ++column) {
+        row.push_back(cursor_->FieldAt(column).AsString());
+      }
+      batch.push_back(std::move(row));
+      if (static_cast<int>(batch.size()) == kBatchRows) break;
+      cursor_->Next();
+    }
+    if (cursor_->IsEmpty() || cursor_->Eof()) at_end_ = true;
+  } catch (const DataError& error) {
+    at_end_ = true;
+    emit readFailed(QString::fromStdString(error.what()));
   }
-  if (cursor_->IsEmpty() || cursor_->Eof()) at_end_ = true;
   if (batch.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(batch.size()) - 1);

@@ -46,6 +46,11 @@ class TableModel : public QAbstractTableModel {
   // Reads the rows again from the first, after the records changed.
   void Reload();
 
+ signals:
+  // Reading the next rows failed (`message` says why); the model ends at the
+  // rows it has, since a view asking for more cannot be handed the failure.
+  void readFailed(const QString& message);
+
  private:
   std::unique_ptr<Table> cursor_;
   std::vector<std::vector<std::string>> rows_;

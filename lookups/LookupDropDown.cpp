@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "data/TableModel.h"
+#include "platform/MessageBox.h"
 
 namespace cw {
 
@@ -51,6 +52,8 @@ void LookupDropDown::Load() {
     return;
   }
   model_ = std::make_unique<TableModel>(*shape_);
+  connect(model_.get(), &TableModel::readFailed, this,
+          [](const QString& message) { ShowError(message.toStdString()); });
   grid_->setModel(model_.get());
   // The model carries every field of the table (calculated ones read others by
   // place); the grid shows the list's columns, in the list's order.
@@ -75,11 +78,17 @@ bool LookupDropDown::IsOpen() const {
 }
 
 void LookupDropDown::Open() {
-  Load();
-  if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+  try {
+    Load();
+    if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+  } catch (const DataError& error) {
+    ShowError(error.what());
+    return;
+  }
   popup_->move(box_->mapToGlobal(QPoint(0, box_->height())));
   popup_->show();
   Follow(box_->text());
+  emit opened();
 }
 
 void LookupDropDown::Close() {

@@ -40,6 +40,7 @@ class LookupDropDown : public QObject {
   void SetAutomatic(bool automatic) { automatic_ = automatic; }
   bool automatic() const { return automatic_; }
   bool IsOpen() const;
+  // Shows the list; a table that cannot be read is reported and the list stays shut.
   void Open();
   void Close();
   // The row the list points at, -1 when none; its text in `column`.
@@ -51,6 +52,8 @@ class LookupDropDown : public QObject {
  signals:
   // A row was chosen: the box shows its lookup text.
   void chosen(int row);
+  // The list opened under the box.
+  void opened();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

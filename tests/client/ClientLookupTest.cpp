@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 
 #include "app/SecurityRights.h"
 #include "client/ClientLookU.h"
+#include "lookups/FCSalesTaxU.h"
 #include "lookups/LookupDropDown.h"
 #include "tests/client/ClientScreenFixture.h"
 
@@ -125,7 +127,7 @@ TEST_F(ClientLookupTest, InactiveClientCanBeReactivated) {
   EXPECT_EQ("Inactive", panel_->ClientName()->text());
   ASSERT_TRUE(WaitFor([&] { return boxes_.AllExpectedShown(); }, 5000));
   EXPECT_EQ(TableState::kEdit, dm_->Client1_.state());
-  EXPECT_EQ("0", dm_->Client1_.FieldByName("Unassigned").AsString());
+  EXPECT_FALSE(screen_->TaxPanel()->Inactive()->isChecked());
   screen_->Clear();
   EXPECT_EQ("[Unassigned] < '8'", dm_->Client1_.filter_text());
 }

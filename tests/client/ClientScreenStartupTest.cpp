@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
@@ -31,7 +32,25 @@ TEST_F(ClientScreenStartupTest, StartsOnTodayWithTheStatusBarFilled) {
   EXPECT_EQ("Waiting for Input", screen_->StateText());
   EXPECT_EQ("01", screen_->StatusBar()->PanelText(1));
   EXPECT_EQ("07/05/2025", screen_->StatusBar()->PanelText(3));
-  EXPECT_TRUE(screen_->findChild<QAction*>("PermDelete1")->isEnabled());
+}
+
+TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
+  Start([](setup::InitOptions& options) { options.demo = true; });
+  ASSERT_TRUE(screen_->PrepareFirstShow());
+  screen_->ShowEdits();
+  for (const char* name : {"UndeleteBitBtn", "GridViewBitBtn", "BitBtnCopy", "BitBtnPaste",
+                           "DeleteBitBtn", "Button1"}) {
+    auto* button = screen_->findChild<QAbstractButton*>(name);
+    ASSERT_NE(nullptr, button) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
+  for (const char* name : {"GridView1", "Deletethisclient1", "Undeleteaclient1", "PermDelete1",
+                           "DummyReceptorReallocation1", "Scan1", "DefaultCaseManagerTemplate1",
+                           "x1", "CaseManager1"}) {
+    auto* action = screen_->findChild<QAction*>(name);
+    ASSERT_NE(nullptr, action) << name;
+    EXPECT_FALSE(action->isEnabled()) << name;
+  }
 }
 
 TEST_F(ClientScreenStartupTest, InvalidWorkingDateIsReportedAndEndsTheProgram) {

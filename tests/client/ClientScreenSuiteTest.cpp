@@ -114,10 +114,12 @@ TEST_F(ClientScreenSuiteTest, TableEventsSetTheStateTextAndButtons) {
   Table& clients = dm_->Client1_;
   clients.SetKeyNumber(1);
   clients.Open();
-  EXPECT_EQ("Viewing Current Record", screen_->StateText());
+  // Opening the table shows no client yet.
+  EXPECT_EQ("Waiting for Input", screen_->StateText());
   screen_->ShowEdits();
   EXPECT_EQ("Viewing Current Record", screen_->StateText());
-  EXPECT_TRUE(del->isEnabled());
+  // Deleting is not offered until it can be done.
+  EXPECT_FALSE(del->isEnabled());
   EXPECT_FALSE(save->isEnabled());
   clients.Edit();
   EXPECT_EQ("Editing Current Record", screen_->StateText());

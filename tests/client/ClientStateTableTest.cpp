@@ -20,6 +20,8 @@ TEST(ClientStateTableTest, EachEventSetsWhatItSetsAndLeavesTheRest) {
     std::optional<bool> navigator;
     std::optional<bool> flag;
   } cases[] = {
+      {E::kTableOpened, S::kBrowse, false, true, kWaitingText, false, {}, {}, {}},
+      {E::kTableOpened, S::kBrowse, true, true, kViewingText, false, {}, {}, {}},
       {E::kTableBrowse, S::kBrowse, true, true, kViewingText, false, {}, true, {}},
       {E::kTableBrowse, S::kBrowse, false, true, kViewingText, false, {}, {}, {}},
       {E::kTableEdit, S::kEdit, true, true, kEditingText, true, true, false, {}},
@@ -51,6 +53,14 @@ TEST(ClientStateTableTest, ReallocationFollowsTheEditPanels) {
   EXPECT_EQ(false,
             ClientScreenEffectOf(E::kHideEdits, S::kClosed, true, true).reallocation_enabled);
   EXPECT_TRUE(ClientScreenEffectOf(E::kTableEdit, S::kEdit, true, true).keep_edit_values);
+}
+
+TEST(ClientStateTableTest, OpeningTheTableIsNoClientShown) {
+  EXPECT_EQ(E::kTableOpened, EventOfState(S::kClosed, S::kBrowse));
+  EXPECT_EQ(E::kTableBrowse, EventOfState(S::kEdit, S::kBrowse));
+  EXPECT_EQ(E::kTableBrowse, EventOfState(S::kBrowse, S::kBrowse));
+  EXPECT_EQ(E::kTableEdit, EventOfState(S::kBrowse, S::kEdit));
+  EXPECT_EQ(E::kTableClosed, EventOfState(S::kBrowse, S::kClosed));
 }
 
 }  // namespace
