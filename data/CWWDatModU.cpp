@@ -40,6 +40,7 @@ TDM::TDM(RecordManagerBinding& manager, std::string data_folder)
       CaTypeThree2_(manager),
       StMsg1_(manager),
       StMsg2_(manager),
+      manager_(manager),
       data_folder_(std::move(data_folder)) {
   SetUpClientTables();
   SetUpCaseTable();

@@ -29,6 +29,9 @@ class TDM {
   TDM& operator=(const TDM&) = delete;
 
   const std::string& data_folder() const { return data_folder_; }
+  // The record manager the module's tables read through, for tables a screen
+  // sets up itself over the same files.
+  RecordManagerBinding& manager() const { return manager_; }
   // data folder + "/" + file + ";RES:" + definition
   std::string TableName(const std::string& file, const std::string& definition) const;
 
@@ -73,6 +76,7 @@ class TDM {
   // key 5, those ending in 2 key 4.
   void OpenCodeTables(std::initializer_list<Table*> tables);
 
+  RecordManagerBinding& manager_;
   std::string data_folder_;
 };
 

@@ -37,6 +37,9 @@ class BoundLineEdit : public QLineEdit, private TableObserver {
   // Shows the field of the current record: empty while the table is closed or
   // has no record.
   void Refresh();
+  // Shows `text` and writes it as typing does: for text the user put in some
+  // other way (a choice from a drop-down list, a typed key a rule rewrote).
+  void TypeText(const QString& text);
 
  private:
   void StateChanged(Table& table) override;

@@ -3,6 +3,8 @@
 #include <QStackedLayout>
 
 #include "app/StartupValues.h"
+#include "data/Table.h"
+#include "platform/MessageBox.h"
 
 namespace cw {
 
@@ -34,6 +36,18 @@ bool EditPanel::covered() const {
 
 bool MayChangeClients(const StartupValues& values) {
   return values.rights.FileAllows(7);
+}
+
+bool BeginUserChange(Table& clients, const StartupValues& values) {
+  if (!clients.IsOpen()) return false;
+  try {
+    if (clients.state() == TableState::kBrowse && !clients.IsEmpty() && MayChangeClients(values)) {
+      clients.Edit();
+    }
+  } catch (const DataError& error) {
+    ShowError(error.what());
+  }
+  return clients.IsEditing();
 }
 
 }  // namespace cw

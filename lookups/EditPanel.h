@@ -9,6 +9,7 @@ namespace cw {
 
 class RecordFileLayer;
 class TDM;
+class Table;
 struct StartupValues;
 
 // What the embedded panels of the client screen work with; everything outlives
@@ -52,5 +53,11 @@ class EditPanel : public QFrame {
 // Whether the user may change a shown client (file right 7): typing or clicking
 // then puts the client table into edit state.
 bool MayChangeClients(const StartupValues& values);
+
+// What a change the user makes to a shown client (a click on a check box) does
+// first: a browsing client table with a record enters edit state when the user
+// may change clients. A refusal of the record manager is shown and leaves the
+// table browsing. True when the table is being edited or inserted afterwards.
+bool BeginUserChange(Table& clients, const StartupValues& values);
 
 }  // namespace cw

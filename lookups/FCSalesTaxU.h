@@ -15,14 +15,21 @@ namespace cw {
 // The finance charge and sales tax boxes follow the client table's current
 // record. A click on any box by the user puts a browsing client table into edit
 // state (when the user may change clients); the finance charge box writes "Y" or
-// "N" into the record at once, the rest are read by save.
+// "N" into the record at once, the rest are read by save. Boxes set from code
+// never touch the record. The inactive box starts disabled: the screen enables it
+// once the edit panels are shown.
 //
+// The box of the four that has focus is painted blue until focus leaves the
+// panel; a click on a box's label focuses the box.
+//
+// Requires: the data module outlives the panel.
 // Thread safety: user-interface thread only.
-class TFCSalesTaxF : public EditPanel {
+class TFCSalesTaxF : public EditPanel, private TableObserver {
   Q_OBJECT
 
  public:
   TFCSalesTaxF(PanelContext context, QWidget* parent = nullptr);
+  ~TFCSalesTaxF() override;
 
   QCheckBox* FinanceCharge() const { return finance_charge_; }
   QCheckBox* Fees() const { return fees_; }
@@ -39,7 +46,17 @@ class TFCSalesTaxF : public EditPanel {
   // The inactive box counts only when it is enabled and checked.
   bool InactiveChecked() const;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  void StateChanged(Table& table) override;
+  void RecordChanged(Table& table) override;
+  // The click rule of `box`, after the user changed it.
+  void Clicked(QCheckBox* box);
+  // Paints `entered` (one of the four, or none) blue and the others plain.
+  void Highlight(QCheckBox* entered);
+
   PanelContext context_;
   QCheckBox* finance_charge_;
   QCheckBox* fees_;
