@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <map>
 
@@ -17,6 +18,7 @@
 #include "lookups/ClType2U.h"
 #include "lookups/FCSalesTaxU.h"
 #include "lookups/OfficeCodeU.h"
+#include "platform/TextUtil.h"
 #include "records/FileDates.h"
 #include "tests/client/ClientScreenFixture.h"
 
@@ -359,6 +361,30 @@ TEST_F(ClientSaveTest, PersonChosenByNameFromTheList) {
   EXPECT_EQ("Ann", screen_->ClientPanel()->FirstName()->text());
   EXPECT_TRUE(screen_->EditPanelsShown());
   EXPECT_EQ("Springfield", screen_->AddressPanel()->City()->text());
+}
+
+TEST_F(ClientSaveTest, NavigatorWalksInTheOrderTheClientWasChosenIn) {
+  StartOffice();
+  auto* next = screen_->findChild<QToolButton*>("Next");
+  // By name, Smith is the last client: Next stays on it.
+  NameBox()->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(NameBox(), "Smith, Ann");
+  Tab(NameBox());
+  ASSERT_EQ("C100", CodeBox()->text());
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ("C100", CodeBox()->text());
+  EXPECT_TRUE(next->property("greyed").toBool());
+  // By code, C200 follows C100; everything shown follows the client.
+  QTest::mouseClick(screen_->findChild<QPushButton*>("ClearBitBtn"), Qt::LeftButton);
+  ChooseByCode("C100");
+  EXPECT_TRUE(screen_->TaxPanel()->Inactive()->isChecked());
+  QTest::mouseClick(next, Qt::LeftButton);
+  EXPECT_EQ("C200", CodeBox()->text());
+  EXPECT_EQ("Busy", NameBox()->text());
+  EXPECT_EQ("Bo", screen_->ClientPanel()->FirstName()->text());
+  EXPECT_FALSE(screen_->TaxPanel()->Inactive()->isChecked());
+  EXPECT_EQ("", screen_->AddressPanel()->City()->text());
+  EXPECT_EQ("Busy", std::string(TrimAscii(screen_->Snapshot().last_name)));
 }
 
 TEST_F(ClientSaveTest, ReactivatedClientIsSavedActive) {
