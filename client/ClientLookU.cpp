@@ -8,12 +8,12 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QValidator>
 
 #include "app/StartupValues.h"
 #include "data/CWWDatModU.h"
 #include "lookups/CodeValidation.h"
 #include "lookups/LookupDropDown.h"
+#include "lookups/UpperCaseValidator.h"
 #include "platform/ContactTexts.h"
 #include "platform/FileNames.h"
 #include "platform/TextUtil.h"
@@ -28,16 +28,6 @@ namespace {
 constexpr char kHideInactiveFilter[] = "[Unassigned] < '8'";
 constexpr char kAsteriskMessage[] = "The Client Code may not contain an asterisk.";
 constexpr int kNotesFileNumber = 192;
-
-// Client codes are typed in capitals; the box turns what is typed into them.
-class UpperCaseValidator : public QValidator {
- public:
-  using QValidator::QValidator;
-  State validate(QString& input, int&) const override {
-    input = input.toUpper();
-    return Acceptable;
-  }
-};
 
 }  // namespace
 
