@@ -40,7 +40,8 @@ TDM::TDM(RecordManagerBinding& manager, std::string data_folder)
       CaTypeThree2_(manager),
       StMsg1_(manager),
       StMsg2_(manager),
-      data_folder_(std::move(data_folder)) {
+      data_folder_(std::move(data_folder)),
+      manager_(manager) {
   SetUpClientTables();
   SetUpCaseTable();
   for (Table* table : {&OffCodes1_, &OffCodes2_})

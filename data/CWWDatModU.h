@@ -29,6 +29,8 @@ class TDM {
   TDM& operator=(const TDM&) = delete;
 
   const std::string& data_folder() const { return data_folder_; }
+  // The record manager of the module's tables, for tables a screen keeps itself.
+  RecordManagerBinding& manager() const { return manager_; }
   // data folder + "/" + file + ";RES:" + definition
   std::string TableName(const std::string& file, const std::string& definition) const;
 
@@ -74,6 +76,7 @@ class TDM {
   void OpenCodeTables(std::initializer_list<Table*> tables);
 
   std::string data_folder_;
+  RecordManagerBinding& manager_;
 };
 
 }  // namespace cw

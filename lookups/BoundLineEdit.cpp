@@ -31,6 +31,11 @@ void BoundLineEdit::Refresh() {
   setText(ScreenText(table_->FieldByName(field_).AsString()));
 }
 
+void BoundLineEdit::TypeText(const QString& text) {
+  setText(text);
+  Typed(text);
+}
+
 void BoundLineEdit::StateChanged(Table& table) {
   // Entering edit state comes from typing here or in another box: what is typed
   // must stay. Every other change shows the record as it now is.

@@ -38,6 +38,11 @@ class BoundLineEdit : public QLineEdit, private TableObserver {
   // has no record.
   void Refresh();
 
+  // Puts `text` into the box as the user typing it would: the box shows it and
+  // the record receives it (a browsing record goes into edit when allowed). For
+  // a code the user chose from a list rather than typed.
+  void TypeText(const QString& text);
+
  private:
   void StateChanged(Table& table) override;
   void RecordChanged(Table& table) override;
