@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTimer>
 
 #include "lookups/LookupDropDown.h"
 
@@ -32,7 +31,7 @@ bool HandleLookupBoxEvent(QObject* watched, QLineEdit* box, LookupDropDown* list
   switch (event->type()) {
     case QEvent::FocusIn:
       // After the line edit has placed the caret for a mouse click.
-      QTimer::singleShot(0, box, [box] { box->selectAll(); });
+      QMetaObject::invokeMethod(box, &QLineEdit::selectAll, Qt::QueuedConnection);
       if (list != nullptr) list->SetAutomatic(true);
       break;
     case QEvent::KeyPress: {

@@ -75,8 +75,13 @@ bool LookupDropDown::IsOpen() const {
 }
 
 void LookupDropDown::Open() {
-  Load();
-  if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+  try {
+    Load();
+    if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+  } catch (const DataError&) {
+    Close();
+    return;
+  }
   popup_->move(box_->mapToGlobal(QPoint(0, box_->height())));
   popup_->show();
   Follow(box_->text());
@@ -109,8 +114,13 @@ void LookupDropDown::Follow(const QString& text) {
   const int column = ColumnOf(lookup_field_);
   const QString wanted = text.trimmed();
   for (int row = 0;; ++row) {
-    while (row >= model_->rowCount() && model_->canFetchMore(QModelIndex())) {
-      model_->fetchMore(QModelIndex());
+    try {
+      while (row >= model_->rowCount() && model_->canFetchMore(QModelIndex())) {
+        model_->fetchMore(QModelIndex());
+      }
+    } catch (const DataError&) {
+      Close();
+      return;
     }
     if (row >= model_->rowCount()) return;
     if (model_->data(model_->index(row, column))
@@ -126,8 +136,13 @@ void LookupDropDown::Follow(const QString& text) {
 void LookupDropDown::Move(int rows) {
   const int row = std::clamp(CurrentRow() + rows, 0, std::max(0, model_->rowCount() - 1));
   if (model_->rowCount() == 0) return;
-  if (row >= model_->rowCount() - 1 && model_->canFetchMore(QModelIndex())) {
-    model_->fetchMore(QModelIndex());
+  try {
+    if (row >= model_->rowCount() - 1 && model_->canFetchMore(QModelIndex())) {
+      model_->fetchMore(QModelIndex());
+    }
+  } catch (const DataError&) {
+    Close();
+    return;
   }
   grid_->selectRow(row);
 }

@@ -40,12 +40,15 @@ class LookupDropDown : public QObject {
   void SetAutomatic(bool automatic) { automatic_ = automatic; }
   bool automatic() const { return automatic_; }
   bool IsOpen() const;
+  // A list whose table cannot be read stays closed (or closes): the box goes on
+  // without it.
   void Open();
   void Close();
   // The row the list points at, -1 when none; its text in `column`.
   int CurrentRow() const;
   QString Text(int row, const std::string& field) const;
-  // Moves to the first row whose lookup field begins with `text`.
+  // Moves to the first row whose lookup field begins with `text`; closes the
+  // list when the rows cannot be read.
   void Follow(const QString& text);
 
  signals:

@@ -128,6 +128,15 @@ TEST_F(CodePanelTest, NoLiveDescriptionWhileTheEditPanelsAreHidden) {
   EXPECT_EQ("before", office->TableDesc()->text());
 }
 
+TEST_F(CodePanelTest, AnUnreadableCodeListShowsNotFoundWhileTyping) {
+  auto* office = Make<TOfficeCodeF>();
+  manager_.broken = true;
+  Type(office->TableCode(), "01");
+  EXPECT_EQ("NOT FOUND", office->TableDesc()->text());
+  auto* grid = office->TableCode()->findChild<QTableView*>("TableCodeDropDown");
+  EXPECT_FALSE(grid->isVisible());  // a list that cannot be read stays closed
+}
+
 TEST_F(CodePanelTest, RefreshShowsTheClientsCodeAndDescription) {
   auto* type2 = Make<TClType2F>();
   auto* office = Make<TOfficeCodeF>();
@@ -246,8 +255,10 @@ TEST_F(CodePanelTest, ADescriptionChosenFromTheListPutsItsCodeIntoTheClient) {
   auto* office = Make<TOfficeCodeF>();
   QSignalSpy edited(office, &TCodeLookF::boxEdited);
   Type(office->TableDesc(), "north s");
+  const qsizetype typed = edited.count();
   QTest::keyClick(office->TableDesc(), Qt::Key_Return);
   EXPECT_EQ("North Shore Office  (02)", office->TableDesc()->text());
+  ASSERT_EQ(typed + 1, edited.count());  // choosing is an edit of the user's too
   EXPECT_EQ(office->TableDesc(), edited.last().at(0).value<QLineEdit*>());
 
   EXPECT_TRUE(office->ValidateBox(office->TableDesc(), false));

@@ -18,6 +18,7 @@
 #include "lookups/EditPanel.h"
 #include "platform/Termination.h"
 #include "records/RecordFileLayer.h"
+#include "tests/support/BreakableManager.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,6 +38,7 @@ class PanelFixture : public ::testing::Test {
     layout->addWidget(after_);
   }
   ~PanelFixture() override {
+    manager_.broken = false;
     window_.reset();
     ClearTerminationRequest();
   }
@@ -107,8 +109,9 @@ class PanelFixture : public ::testing::Test {
     o.demo = true;
     o.clients = 12;
   }};
-  std::unique_ptr<TDM> dm_ =
-      std::make_unique<TDM>(environment_.manager(), environment_.data_folder());
+  // Breaking it fails every read of the panels' and the data module's tables.
+  BreakableManager manager_{environment_.manager()};
+  std::unique_ptr<TDM> dm_ = std::make_unique<TDM>(manager_, environment_.data_folder());
   RecordFileLayer layer_{environment_.manager()};
   StartupValues values_;
   bool edit_panels_shown_ = true;
