@@ -326,6 +326,13 @@ TEST_F(CodePanelTest, EnteringSelectsAndEditingKeysCloseTheList) {
   EXPECT_EQ("0", office->TableCode()->selectedText());
   QTest::keyClicks(office->TableCode(), "2");
   EXPECT_TRUE(grid->isVisible());  // entering the box let typing open it again
+
+  QTest::keyClick(office->TableCode(), Qt::Key_Backspace);
+  QTest::keyClick(office->TableCode(), Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(grid->isVisible());
+  QTest::keyClick(office->TableCode(), Qt::Key_Escape);
+  QTest::keyClicks(office->TableCode(), "0");
+  EXPECT_TRUE(grid->isVisible());  // opening the list by hand let typing open it again
 }
 
 }  // namespace
