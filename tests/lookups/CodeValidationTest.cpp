@@ -357,6 +357,17 @@ TEST_F(CodeValidationTest, ValidateDescriptionNamesTheCurrentRecord) {
   }
 }
 
+TEST_F(CodeValidationTest, AListThatWasNeverOpenedReadsAsUnreadable) {
+  TDM closed(environment_.manager(), environment_.data_folder());
+  LookupPairTexts boxes{410, "CO", ""};
+  EXPECT_TRUE(ValidateCode(boxes, ValidationMode::kNotValidated, closed.ClTypeOne1_,
+                           closed.ClTypeOne2_, CodeValidationContext{true, nullptr, {}}));
+  EXPECT_EQ("NOT FOUND", boxes.description);
+  message_boxes_.Expect(MessageKind::kWarning, "A valid entry is required.");
+  EXPECT_FALSE(ValidateCode(boxes, ValidationMode::kRequired, closed.ClTypeOne1_,
+                            closed.ClTypeOne2_, CodeValidationContext{true, nullptr, {}}));
+}
+
 TEST_F(CodeValidationTest, ValidateDescriptionWithoutAnOpenListFails) {
   TDM closed(environment_.manager(), environment_.data_folder());
   LookupPairTexts boxes{320, "", "North Shore Office  (02)"};
