@@ -13,7 +13,7 @@
 #include "data/CWWDatModU.h"
 #include "lookups/CodeValidation.h"
 #include "lookups/LookupDropDown.h"
-#include "lookups/UpperCaseValidator.h"
+#include "lookups/UpperCaseTyping.h"
 #include "platform/ContactTexts.h"
 #include "platform/FileNames.h"
 #include "platform/TextUtil.h"
@@ -36,7 +36,7 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
   client_code_ = new QLineEdit(this);
   client_code_->setObjectName("ClientCode");
   client_code_->setMaxLength(7);
-  client_code_->setValidator(new UpperCaseValidator(client_code_));
+  new UpperCaseTyping(client_code_);
   first_name_ = new QLineEdit(this);
   first_name_->setObjectName("FirstName");
   client_name_ = new QLineEdit(this);

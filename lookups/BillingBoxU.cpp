@@ -15,7 +15,7 @@
 #include "data/CWWDatModU.h"
 #include "lookups/LookupDropDown.h"
 #include "lookups/RatesU.h"
-#include "lookups/UpperCaseValidator.h"
+#include "lookups/UpperCaseTyping.h"
 #include "platform/MessageBox.h"
 #include "platform/TextUtil.h"
 #include "platform/bus/SuiteMessageNames.h"
@@ -75,9 +75,9 @@ TBillingBoxF::TBillingBoxF(PanelContext context, QWidget* parent)
     return edit;
   };
   billing_rate_ = box("BillingRate", "Billing Rate Code", kRateCodeLength);
-  billing_rate_->setValidator(new UpperCaseValidator(billing_rate_));
+  new UpperCaseTyping(billing_rate_);
   abf_code_ = box("ABFCode", "Alt Billing Format", kFormatCodeLength);
-  abf_code_->setValidator(new UpperCaseValidator(abf_code_));
+  new UpperCaseTyping(abf_code_);
   abf_code_->setToolTip("Right click to view or edit the format table");
   abf_code_->installEventFilter(this);
   abf_code_->setContextMenuPolicy(Qt::ActionsContextMenu);

@@ -61,6 +61,8 @@ class TCodeLookF : public EditPanel {
 
  private:
   void ShowLiveDescription();
+  // Puts Codes2_ on the record chosen in the description box's list.
+  void FollowChosenDescription(int row);
 
   PanelContext context_;
   CodePanelConfig config_;

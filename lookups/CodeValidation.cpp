@@ -42,6 +42,8 @@ bool CheckListedCode(LookupPairTexts& boxes, const std::string& trimmed, Validat
 }  // namespace
 
 CodeMatch FindExactCode(Table& codes, std::string_view typed) {
+  // A list the data module could not open reads like one that fails.
+  if (!codes.IsOpen()) throw DataError(0, "The code list is not open.");
   const std::string trimmed(TrimAscii(typed));
   if (!codes.FindKey({std::string(typed)})) return CodeMatch::kNotFound;
   if (CodeOf(codes) == trimmed) return CodeMatch::kExact;

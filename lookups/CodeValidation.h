@@ -46,7 +46,7 @@ enum class CodeMatch {
 // the code in another case, steps forward through the records that hold it in
 // any case until one matches the trimmed text exactly. On kExact and
 // kExactFurtherOn `codes` stands on that record.
-// Throws DataError when the table cannot be read. REQUIRES: `codes` is open.
+// Throws DataError when the table cannot be read or is not open.
 CodeMatch FindExactCode(Table& codes, std::string_view typed);
 
 // Moves `target` to the record `source` stands on (two tables over one file).

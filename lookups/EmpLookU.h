@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/Table.h"
@@ -59,11 +61,22 @@ class TEmpLookF : public EditPanel {
   void boxEdited(QLineEdit* box);
 
  protected:
+  // For a descendant that names the panel after itself.
+  TEmpLookF(PanelContext context, const QString& class_name, QWidget* parent);
   bool eventFilter(QObject* watched, QEvent* event) override;
   PanelContext& context() { return context_; }
 
  private:
+  // Walks Emp1_ (not yet filtered) for the employees marked inactive.
+  void ReadInactiveEmployees();
+  void MakeLists();
   void ShowLiveName();
+  // Fills the code box with the employee chosen in the name box's list.
+  void TakeChosenName(int row);
+  // The name of the inactive employee with the (trimmed) code, if there is one.
+  std::optional<std::string> InactiveName(std::string_view code) const;
+  // The inactive employees' rules inside the code validation.
+  CodeListRules EmployeeRules();
 
   PanelContext context_;
   std::unique_ptr<Table> emp1_;

@@ -82,6 +82,8 @@ void LookupDropDown::Open() {
     Load();
     if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
   } catch (const DataError& error) {
+    Close();
+    automatic_ = false;
     ShowError(error.what());
     return;
   }
@@ -118,6 +120,7 @@ void LookupDropDown::Follow(const QString& text) {
   const int column = ColumnOf(lookup_field_);
   const QString wanted = text.trimmed();
   for (int row = 0;; ++row) {
+    // A failed read ends the rows (the model reports it).
     while (row >= model_->rowCount() && model_->canFetchMore(QModelIndex())) {
       model_->fetchMore(QModelIndex());
     }

@@ -40,13 +40,15 @@ class LookupDropDown : public QObject {
   void SetAutomatic(bool automatic) { automatic_ = automatic; }
   bool automatic() const { return automatic_; }
   bool IsOpen() const;
-  // Shows the list; a table that cannot be read is reported and the list stays shut.
+  // Shows the list. A table that cannot be read is reported once: the list stays
+  // shut and typing no longer opens it, so the box goes on without it.
   void Open();
   void Close();
   // The row the list points at, -1 when none; its text in `column`.
   int CurrentRow() const;
   QString Text(int row, const std::string& field) const;
-  // Moves to the first row whose lookup field begins with `text`.
+  // Moves to the first row whose lookup field begins with `text`; closes the
+  // list when the rows cannot be read.
   void Follow(const QString& text);
 
  signals:

@@ -7,31 +7,12 @@
 #include "data/CWWDatModU.h"
 #include "lookups/CodeTables.h"
 #include "lookups/CodeValidation.h"
+#include "tests/support/BreakableManager.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace cw {
 namespace {
-
-// Passes every call to the real record manager until told to fail them all, as a
-// file server that went away would.
-class BreakableManager final : public RecordManagerBinding {
- public:
-  explicit BreakableManager(RecordManagerBinding& inner) : inner_(inner) {}
-  bool Load(std::string* message) override { return inner_.Load(message); }
-  bool IsLoaded() const override { return inner_.IsLoaded(); }
-  int Call(std::uint16_t operation, void* position_block, void* data, std::uint16_t* data_length,
-           void* key, std::uint8_t key_length, std::int8_t key_number) override {
-    if (broken) return 2;
-    return inner_.Call(operation, position_block, data, data_length, key, key_length, key_number);
-  }
-  std::string Describe(int status) override { return inner_.Describe(status); }
-
-  bool broken = false;
-
- private:
-  RecordManagerBinding& inner_;
-};
 
 // The demo office's code lists (office codes 01, 02, NW and nw in that order;
 // client types IN, CO, ES, GV, NP, PA), plus a client type entered in lower case
@@ -77,7 +58,7 @@ class CodeValidationTest : public ::testing::Test {
   }
 
   testing::TestEnvironment environment_{[](setup::InitOptions& o) { o.demo = true; }};
-  BreakableManager manager_;
+  testing::BreakableManager manager_;
   std::unique_ptr<TDM> dm_;
   testing::ScriptedMessageBox message_boxes_;
   LookupPairTexts boxes_;
@@ -374,6 +355,17 @@ TEST_F(CodeValidationTest, ValidateDescriptionNamesTheCurrentRecord) {
     EXPECT_EQ(c.code_after, boxes.code);
     EXPECT_TRUE(message_boxes_.AllExpectedShown());
   }
+}
+
+TEST_F(CodeValidationTest, AListThatWasNeverOpenedReadsAsUnreadable) {
+  TDM closed(environment_.manager(), environment_.data_folder());
+  LookupPairTexts boxes{410, "CO", ""};
+  EXPECT_TRUE(ValidateCode(boxes, ValidationMode::kNotValidated, closed.ClTypeOne1_,
+                           closed.ClTypeOne2_, CodeValidationContext{true, nullptr, {}}));
+  EXPECT_EQ("NOT FOUND", boxes.description);
+  message_boxes_.Expect(MessageKind::kWarning, "A valid entry is required.");
+  EXPECT_FALSE(ValidateCode(boxes, ValidationMode::kRequired, closed.ClTypeOne1_,
+                            closed.ClTypeOne2_, CodeValidationContext{true, nullptr, {}}));
 }
 
 TEST_F(CodeValidationTest, ValidateDescriptionWithoutAnOpenListFails) {

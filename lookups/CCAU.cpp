@@ -1,0 +1,31 @@
+#include "lookups/CCAU.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cw {
+
+TEmpLookF1::TEmpLookF1(PanelContext context, QWidget* parent)
+    : TEmpLookF(std::move(context), "TEmpLookF1", parent) {
+  auto* labels = new QWidget(content());
+  auto* label_layout = new QVBoxLayout(labels);
+  label_layout->setContentsMargins(0, 0, 0, 0);
+  label_layout->setSpacing(0);
+  label_layout->addWidget(new QLabel("Coordinating", labels));
+  label_layout->addWidget(new QLabel("Attorney", labels));
+
+  button_ = new QPushButton("+", content());
+  button_->setObjectName("Button1");
+  button_->setToolTip("Assign additional coordinating attorneys for reporting purposes");
+  button_->setFixedSize(CCACode()->sizeHint().height(), CCACode()->sizeHint().height());
+  // Opens the additional coordinating attorneys, which this program does not offer yet.
+  button_->setEnabled(false);
+
+  auto* layout = static_cast<QHBoxLayout*>(content()->layout());
+  layout->insertWidget(0, labels);
+  layout->addWidget(button_);
+}
+
+}  // namespace cw

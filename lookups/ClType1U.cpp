@@ -1,0 +1,1 @@
+#include "lookups/ClType1U.h"

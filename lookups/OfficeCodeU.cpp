@@ -1,0 +1,1 @@
+#include "lookups/OfficeCodeU.h"
