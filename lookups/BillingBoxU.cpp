@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "data/CWWDatModU.h"
+#include "lookups/LookupBoxBehaviour.h"
 #include "lookups/LookupDropDown.h"
 #include "lookups/RatesU.h"
 #include "lookups/UpperCaseTyping.h"
@@ -37,20 +38,6 @@ constexpr int kFormatListKey = 1;
 constexpr int kRateCodeLength = 2;
 constexpr int kFormatCodeLength = 3;
 constexpr int kThresholdLength = 5;
-
-bool EndsAutomaticDropDown(int key) {
-  switch (key) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -255,17 +242,9 @@ bool TBillingBoxF::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == abf_code_ && event->type() == QEvent::FocusIn) {
-    // After the click that may have brought focus has placed the caret.
-    QTimer::singleShot(0, abf_code_, &QLineEdit::selectAll);
-    if (format_list_) format_list_->SetAutomatic(true);
-  }
-  if (watched == abf_code_ && format_list_) {
-    if (event->type() == QEvent::KeyRelease &&
-        EndsAutomaticDropDown(static_cast<QKeyEvent*>(event)->key())) {
-      format_list_->SetAutomatic(false);
-      format_list_->Close();
-    }
+  // The format code box behaves as every lookup box of the panels does.
+  if (watched == abf_code_ && HandleLookupBoxEvent(watched, abf_code_, format_list_.get(), event)) {
+    return true;
   }
   return EditPanel::eventFilter(watched, event);
 }

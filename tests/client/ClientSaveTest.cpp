@@ -34,8 +34,8 @@ constexpr char kInactiveEmployee[] = "The employee you have entered is currently
 // screen shown on it, driven by keys and clicks as a user would.
 class ClientSaveTest : public ClientScreenFixture {
  protected:
-  void StartOffice(const std::vector<setup::OptionValue>& options = {{"ValOff", "N"}},
-                   bool audit = false) {
+  // The office prints the audit trail, as it is set up.
+  void StartOffice(const std::vector<setup::OptionValue>& options = {{"ValOff", "N"}}) {
     Start([&](setup::InitOptions& init) {
       init.system_options = {
           {"ValCl1", "Y"}, {"ValCl2", "Y"}, {"ClFinChg", "Y"}, {"ClSalesTax", "4"}};
@@ -82,7 +82,6 @@ class ClientSaveTest : public ClientScreenFixture {
          {"Case Status 1", "X"}});
     Add("ycase.lf", "YCASE",
         {{"Client Code", "C200"}, {"Case Suffix", "7"}, {"Client Coord Atty", "EA"}});
-    if (audit) SetHostValue("ClientAuditTrail", "Y");
     ASSERT_TRUE(screen_->PrepareFirstShow());
     screen_->show();
     QApplication::setActiveWindow(screen_.get());
@@ -174,7 +173,7 @@ TEST_F(ClientSaveTest, ChoosingByCodeShowsEveryPanel) {
 }
 
 TEST_F(ClientSaveTest, PhoneOnlyChangeStoresItAndWritesItsAuditLines) {
-  StartOffice({{"ValOff", "N"}}, true);
+  StartOffice();
   ChooseByCode("C100");
   TypeInto(screen_->AddressPanel()->Phone1(), "555-0199");
   EXPECT_EQ("Editing Current Record", screen_->StateText());
@@ -191,7 +190,7 @@ TEST_F(ClientSaveTest, PhoneOnlyChangeStoresItAndWritesItsAuditLines) {
       "",
       "",
       "Client Code: C100   Client Name:  Ann Smith      has been modified.",
-      "\r       WSID: 01  No name associated with this workstation ID",
+      "\r       WSID: 01  Front Desk",
       "",
       "  Phone 1: \"555-0100\" changed to \"555-0199\""};
   EXPECT_EQ(expected, values_.client_audit_list);
@@ -409,12 +408,13 @@ TEST_F(ClientSaveTest, ReactivatedClientIsSavedActive) {
 TEST_F(ClientSaveTest, AuditTrailChoiceIsStored) {
   StartOffice();
   QAction* audit = screen_->findChild<QAction*>("Printaudittrail1");
-  ASSERT_FALSE(audit->isChecked());
+  ASSERT_TRUE(audit->isChecked());  // as the office is set up
+  audit->trigger();
+  EXPECT_FALSE(audit->isChecked());
+  EXPECT_EQ("N", environment_->settings().ReadHostValue("ClientAuditTrail"));
   audit->trigger();
   EXPECT_TRUE(audit->isChecked());
   EXPECT_EQ("Y", environment_->settings().ReadHostValue("ClientAuditTrail"));
-  audit->trigger();
-  EXPECT_EQ("N", environment_->settings().ReadHostValue("ClientAuditTrail"));
 }
 
 TEST_F(ClientSaveTest, SaveIsOfferedOnlyWhileARecordIsChanged) {

@@ -23,7 +23,10 @@ class ClientScreenFailureTest : public ClientScreenFixture {
  protected:
   void StartScreen(const std::function<void(setup::InitOptions&)>& adjust = nullptr,
                    const std::function<void()>& before_show = nullptr) {
-    Start(adjust);
+    Start([&](setup::InitOptions& options) {
+      options.system_options = {{"ValOff", "N"}, {"ValCl1", "N"}, {"ValCl2", "N"}};
+      if (adjust) adjust(options);
+    });
     AddClient("C100", "Ann", "Smith");
     if (before_show) before_show();
     ASSERT_TRUE(screen_->PrepareFirstShow());
@@ -74,8 +77,7 @@ TEST_F(ClientScreenFailureTest, MissingClientFileIsToldAndTheProgramGoesOn) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
   ASSERT_TRUE(WaitFor([&] { return boxes_.AllExpectedShown(); }));
   EXPECT_EQ("Waiting for Input", screen_->StateText());
-  // Each new try by the user says it again; the screen still answers.
-  boxes_.Expect(MessageKind::kError, failure);
+  // A new try by the user says it again; the screen still answers.
   boxes_.Expect(MessageKind::kError, failure);
   TypeCodeAndTab("C100");
   EXPECT_TRUE(boxes_.AllExpectedShown());

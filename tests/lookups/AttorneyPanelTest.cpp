@@ -103,6 +103,9 @@ TEST_F(AttorneyPanelTest, TypingACodeShowsTheEmployeesNameLive) {
 TEST_F(AttorneyPanelTest, AnUnreadableEmployeeFileShowsNotFoundWhileTyping) {
   TEmpLookF1* panel = Make();
   manager_.broken = true;
+  boxes_.Expect(MessageKind::kError, "The table " + environment_.data_folder() +
+                                         "/yempl.lf could not be opened.\rBtrieve status 2.\r" +
+                                         manager_.Describe(2));
   Type(panel->CCACode(), "AKB");
   EXPECT_EQ("NOT FOUND", panel->CCAName()->text());
 }

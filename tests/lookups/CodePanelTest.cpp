@@ -131,10 +131,14 @@ TEST_F(CodePanelTest, NoLiveDescriptionWhileTheEditPanelsAreHidden) {
 TEST_F(CodePanelTest, AnUnreadableCodeListShowsNotFoundWhileTyping) {
   auto* office = Make<TOfficeCodeF>();
   manager_.broken = true;
+  // The list says once why it cannot open; typing goes on without it.
+  boxes_.Expect(MessageKind::kError, "The table " + environment_.data_folder() +
+                                         "/ytable.lf could not be opened.\rBtrieve status 2.\r" +
+                                         manager_.Describe(2));
   Type(office->TableCode(), "01");
   EXPECT_EQ("NOT FOUND", office->TableDesc()->text());
   auto* grid = office->TableCode()->findChild<QTableView*>("TableCodeDropDown");
-  EXPECT_FALSE(grid->isVisible());  // a list that cannot be read stays closed
+  EXPECT_FALSE(grid->isVisible());
 }
 
 TEST_F(CodePanelTest, RefreshShowsTheClientsCodeAndDescription) {
