@@ -36,7 +36,7 @@ namespace {
 
 // The client height of the default screen size at 96 pixels per inch; the width
 // follows from it.
-constexpr int kDefaultClientHeight = 580;
+constexpr int kDefaultClientHeight = 600;
 constexpr double kWidthPerHeight = 1.4534;
 constexpr int kMargin = 8;
 
@@ -57,7 +57,6 @@ constexpr int kCodePanelHeight = 30;
 constexpr int kClientPanelHeight = 60;
 constexpr int kAddressWidth = 748;
 constexpr int kAttorneyWidth = 647;
-constexpr int kTaxWidth = 389;
 
 bool IsInside(const QWidget* widget, const QWidget* ancestor) {
   for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
@@ -101,6 +100,10 @@ void TClientF::BuildLatePanels() {
   billing_ = new TBillingBoxF(panels, central_);
   WatchPanelBoxes(client_type_2_);
   billing_->Activate();
+  for (QWidget* panel : {static_cast<QWidget*>(client_type_2_), static_cast<QWidget*>(tax_),
+                         static_cast<QWidget*>(billing_)}) {
+    panel->show();
+  }
   LayOutPanels();
   SetTabChain();
   // Client type 2 takes its turn among the panels whose tables open on idle turns.
@@ -147,7 +150,9 @@ void TClientF::LayOutPanels() {
   const auto designed = [design](int pixels) {
     return static_cast<int>(std::lround(pixels * design));
   };
-  const int code_height = std::max(designed(kCodePanelHeight), fontMetrics().height() + 12);
+  // A code panel takes the room down to the next one, at least its design height.
+  const int code_height =
+      std::max(designed(kCodePanelHeight), at(kOfficeTop) - at(kAttorneyTop) - 4);
   const int inner = width - 2 * kMargin;
   const int billing_left = static_cast<int>(std::lround(kBillingLeft * width));
 
@@ -167,7 +172,7 @@ void TClientF::LayOutPanels() {
   if (client_type_2_ != nullptr) {
     client_type_2_->setGeometry(kMargin, at(kClientType2Top), code_width, code_height);
     const int tax_top = at(kTaxTop);
-    tax_->setGeometry(kMargin, tax_top, std::min(designed(kTaxWidth), code_width),
+    tax_->setGeometry(kMargin, tax_top, billing_left - 2 * kMargin,
                       std::max(buttons_top - tax_top, code_height));
     billing_->setGeometry(billing_left, at(kBillingTop), width - billing_left - kMargin,
                           buttons_top - at(kBillingTop));
@@ -292,20 +297,25 @@ void TClientF::ReactivateShownClient() {
 bool TClientF::ActivateNextPanel() {
   if (code_panel_activations_ >= static_cast<int>(kPanelActivationOrder.size())) return false;
   const LookupPanel next = kPanelActivationOrder[code_panel_activations_];
+  EditPanel* panel = nullptr;
   bool activated = true;
   switch (next) {
     case LookupPanel::kCoordinatingAttorney:
+      panel = attorney_;
       activated = attorney_->Activate();
       break;
     case LookupPanel::kClientType1:
+      panel = client_type_1_;
       activated = client_type_1_->Activate();
       break;
     case LookupPanel::kOfficeCode:
+      panel = office_;
       activated = office_->Activate();
       break;
     case LookupPanel::kClientType2:
       // Made when the edit panels first show; its turn waits until then.
       if (client_type_2_ == nullptr) return false;
+      panel = client_type_2_;
       activated = client_type_2_->Activate();
       break;
   }
@@ -315,6 +325,11 @@ bool TClientF::ActivateNextPanel() {
     return false;
   }
   ++code_panel_activations_;
+  // A client already shown gets its description now that the list can give it.
+  if (edit_panels_shown_) {
+    if (auto* codes = qobject_cast<TCodeLookF*>(panel)) codes->Refresh();
+    if (auto* employees = qobject_cast<TEmpLookF*>(panel)) employees->Refresh();
+  }
   if (code_panel_activations_ == 1) status_bar_->update();
   return true;
 }

@@ -47,6 +47,7 @@ namespace cw {
 namespace {
 
 constexpr char kUnsavedHead[] = "Changes to the current record have NOT been saved!\r\r";
+constexpr int kButtonMargin = 8;
 constexpr char kWebSite[] = "https://www.norvane.example/casewright";
 
 }  // namespace
@@ -235,6 +236,7 @@ void TClientF::BuildButtons(QWidget* parent) {
   panel_buttons_ = new QWidget(parent);
   panel_buttons_->setObjectName("PanelButtons");
   auto* layout = new QHBoxLayout(panel_buttons_);
+  layout->setContentsMargins(kButtonMargin, 2, kButtonMargin, 2);
   delete_button_ = new QPushButton("De&lete", panel_buttons_);
   delete_button_->setObjectName("DeleteBitBtn");
   save_button_ = new QPushButton("&Save", panel_buttons_);

@@ -115,15 +115,18 @@ TBillingBoxF::TBillingBoxF(PanelContext context, QWidget* parent)
   auto* codes_caption = new QLabel("Electronic Billing Transaction Codes", content());
   codes_caption->setWordWrap(true);
   auto* codes = new QHBoxLayout;
+  codes->setSpacing(2);
   codes->addWidget(task_);
   codes->addWidget(activity_);
   codes->addWidget(expense_);
   auto* layout = new QVBoxLayout(content());
+  layout->setContentsMargins(4, 0, 2, 0);
   layout->addWidget(title);
   layout->addLayout(fields);
   layout->addWidget(line);
   layout->addWidget(codes_caption);
   layout->addLayout(codes);
+  layout->addStretch(1);
 
   setTabOrder(billing_rate_, abf_code_);
   setTabOrder(abf_code_, threshold_);

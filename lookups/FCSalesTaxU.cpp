@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 #include "data/CWWDatModU.h"
 #include "lookups/ClientStatusCodes.h"
@@ -53,12 +52,14 @@ TFCSalesTaxF::TFCSalesTaxF(PanelContext context, QWidget* parent)
   inactive_->installEventFilter(this);
   connect(inactive_, &QCheckBox::clicked, this, [this] { Clicked(inactive_); });
 
-  auto* groups = new QHBoxLayout;
-  groups->addWidget(finance_group);
-  groups->addWidget(tax_group, 1);
-  auto* layout = new QVBoxLayout(content());
-  layout->addLayout(groups);
+  // One row, so that the panel fits the strip above the button panel.
+  auto* layout = new QHBoxLayout(content());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(finance_group);
+  layout->addWidget(tax_group);
+  layout->addSpacing(8);
   layout->addWidget(inactive_);
+  layout->addStretch(1);
 
   setTabOrder(finance_charge_, fees_);
   setTabOrder(fees_, direct_costs_);
