@@ -11,6 +11,7 @@
 #include "client/ClientLookU.h"
 #include "lookups/AddressU.h"
 #include "tests/client/ClientScreenFixture.h"
+#include "tests/records/engine/RecordManagerTesting.h"
 
 namespace cw {
 namespace {
@@ -57,6 +58,8 @@ class ClientScreenFailureTest : public ClientScreenFixture {
     return "";
   }
   QLineEdit* CodeBox() { return screen_->ClientPanel()->ClientCode(); }
+  // Another workstation holding the client file.
+  std::unique_ptr<testing::RecordHandle> holder_;
   void TypeCodeAndTab(const QString& code) {
     CodeBox()->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(CodeBox(), code);
@@ -64,25 +67,43 @@ class ClientScreenFailureTest : public ClientScreenFixture {
   }
 };
 
-TEST_F(ClientScreenFailureTest, MissingClientFileIsToldAndTheProgramGoesOn) {
-  std::string failure;
-  Start();
-  const std::string path = values_.data_folder + "/yclient.lf";
-  std::filesystem::remove(path);
-  failure = OpenFailure("yclient.lf");
-  boxes_.Expect(MessageKind::kError, failure);
-  ASSERT_TRUE(screen_->PrepareFirstShow());
-  screen_->show();
-  QApplication::setActiveWindow(screen_.get());
-  ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
-  ASSERT_TRUE(WaitFor([&] { return boxes_.AllExpectedShown(); }));
-  EXPECT_EQ("Waiting for Input", screen_->StateText());
-  // A new try by the user says it again; the screen still answers.
-  boxes_.Expect(MessageKind::kError, failure);
-  TypeCodeAndTab("C100");
-  EXPECT_TRUE(boxes_.AllExpectedShown());
-  EXPECT_FALSE(screen_->EditPanelsShown());
-  EXPECT_TRUE(screen_->isVisible());
+TEST_F(ClientScreenFailureTest, ClientFileThatCannotBeOpenedIsToldAndTheProgramGoesOn) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& data_folder)> spoil;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string& data) { std::filesystem::remove(data + "/yclient.lf"); }},
+      {"damaged",
+       [](const std::string& data) {
+         std::ofstream(data + "/yclient.lf", std::ios::trunc) << "not a record file";
+       }},
+      {"held open exclusively by another workstation",
+       [this](const std::string& data) {
+         holder_ = std::make_unique<testing::RecordHandle>(testing::ClientId(7));
+         ASSERT_EQ(0, holder_->Open(data + "/yclient.lf", RM_MODE_EXCLUSIVE));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start();
+    c.spoil(values_.data_folder);
+    const std::string failure = OpenFailure("yclient.lf");
+    boxes_.Expect(MessageKind::kError, failure);
+    ASSERT_TRUE(screen_->PrepareFirstShow());
+    screen_->show();
+    QApplication::setActiveWindow(screen_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+    ASSERT_TRUE(WaitFor([&] { return boxes_.AllExpectedShown(); }));
+    EXPECT_EQ("Waiting for Input", screen_->StateText());
+    // A new try by the user says it again; the screen still answers.
+    boxes_.Expect(MessageKind::kError, failure);
+    TypeCodeAndTab("C100");
+    EXPECT_TRUE(boxes_.AllExpectedShown());
+    EXPECT_FALSE(screen_->EditPanelsShown());
+    EXPECT_TRUE(screen_->isVisible());
+    holder_.reset();
+  }
 }
 
 TEST_F(ClientScreenFailureTest, StartsWaitingForInput) {
@@ -125,6 +146,62 @@ TEST_F(ClientScreenFailureTest, DamagedDeletedClientsFileIsCalledDamaged) {
   EXPECT_TRUE(boxes_.AllExpectedShown());
   EXPECT_EQ(TableState::kBrowse, dm_->Client1_.state());
   EXPECT_EQ(CodeBox(), QApplication::focusWidget());
+}
+
+TEST_F(ClientScreenFailureTest, RecordHeldElsewhereIsSavedOnceItIsFree) {
+  struct Case {
+    const char* name;
+    std::function<void(testing::RecordHandle& other, const std::string& path)> hold;
+    int status;
+  };
+  const Case cases[] = {
+      {"record lock",
+       [](testing::RecordHandle& other, const std::string& path) {
+         ASSERT_EQ(0, other.Open(path));
+         ASSERT_EQ(0,
+                   other.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 1, testing::Padded("C100", 7)));
+       },
+       84},
+      {"transaction",
+       [](testing::RecordHandle& other, const std::string& path) {
+         ASSERT_EQ(0, other.Open(path));
+         ASSERT_EQ(0, other.Begin());
+         ASSERT_EQ(0, other.Get(RM_GET_EQUAL, 1, testing::Padded("C200", 7)));
+         ASSERT_EQ(0, other.Update(other.record(), 1));
+       },
+       85},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartScreen();
+    AddClient("C200", "Bo", "Busy");
+    TypeCodeAndTab("C100");
+    QLineEdit* city = screen_->AddressPanel()->City();
+    QTest::mouseClick(city, Qt::LeftButton);
+    QTest::keyClicks(city, "Ogden");
+    auto other = std::make_unique<testing::RecordHandle>(testing::ClientId(9));
+    c.hold(*other, values_.data_folder + "/yclient.lf");
+    boxes_.Expect(MessageKind::kError,
+                  "Unable to save this record.\r\rThis record could not be updated.\rBtrieve "
+                  "status " +
+                      std::to_string(c.status) + ".\r" +
+                      environment_->manager().Describe(c.status));
+    auto* save = screen_->findChild<QPushButton*>("SaveBitBtn");
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_TRUE(boxes_.AllExpectedShown());
+    EXPECT_EQ("Editing Current Record", screen_->StateText());
+    // The other workstation lets go; the same save goes through.
+    other->Abort();  // ends its transaction; nothing to end after a lock
+    other.reset();
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ("Waiting for Input", screen_->StateText());
+    Table check(environment_->manager());
+    check.SetTableName(values_.data_folder + "/yclient.lf;RES:YCLIENT");
+    check.SetKeyNumber(1);
+    check.Open();
+    ASSERT_TRUE(check.FindKey({"C100"}));
+    EXPECT_EQ("Ogden", check.FieldByName("City").AsString());
+  }
 }
 
 TEST_F(ClientScreenFailureTest, RecordChangedElsewhereIsNotOverwritten) {
