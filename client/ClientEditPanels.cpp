@@ -58,13 +58,6 @@ constexpr int kClientPanelHeight = 60;
 constexpr int kAddressWidth = 748;
 constexpr int kAttorneyWidth = 647;
 
-bool IsInside(const QWidget* widget, const QWidget* ancestor) {
-  for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-    if (w == ancestor) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 // ---- Building and placing -----------------------------------------------------
@@ -372,27 +365,6 @@ bool TClientF::ValidatePendingBox() {
     return true;
   }
   box->setFocus();
-  return false;
-}
-
-bool TClientF::eventFilter(QObject* watched, QEvent* event) {
-  if (pending_box_ == nullptr) return false;
-  auto* widget = qobject_cast<QWidget*>(watched);
-  if (widget == nullptr || widget->window() != this) return false;
-  if (event->type() == QEvent::KeyPress && widget == pending_box_) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return !ValidatePendingBox();
-    return false;
-  }
-  if (event->type() == QEvent::MouseButtonPress && widget != pending_box_ &&
-      !widget->objectName().isEmpty()) {
-    // A click into a panel on another control leaves the box as Tab would;
-    // buttons and menus do not (Clear must always work, Save checks by itself).
-    bool in_panel = IsInside(widget, client_panel_);
-    for (EditPanel* panel : EditPanels())
-      in_panel = in_panel || IsInside(widget, panel);
-    if (in_panel) return !ValidatePendingBox();
-  }
   return false;
 }
 

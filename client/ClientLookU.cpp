@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include "app/StartupValues.h"
 #include "data/CWWDatModU.h"
 #include "lookups/CodeValidation.h"
+#include "lookups/LookupBoxBehaviour.h"
 #include "lookups/LookupDropDown.h"
 #include "lookups/UpperCaseTyping.h"
 #include "platform/ContactTexts.h"
@@ -41,6 +43,8 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
   first_name_->setObjectName("FirstName");
   client_name_ = new QLineEdit(this);
   client_name_->setObjectName("ClientName");
+  client_code_->setProperty("tag", kClientCodeBoxTag);
+  client_name_->setProperty("tag", kClientNameBoxTag);
   code_label_ = new QLabel("Client\nCode", this);
   name_label_ = new QLabel("Client\nName", this);
   first_name_label_ = new QLabel("First Name", this);
@@ -71,6 +75,14 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
     current_client_code_ = PadText(RecordText(text.trimmed()), 7);
     CheckDelinquentNotes();
   });
+  connect(client_code_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    // A whole code moves on by itself, as Tab would.
+    if (text.size() == client_code_->maxLength() &&
+        client_code_->cursorPosition() == client_code_->maxLength()) {
+      QCoreApplication::postEvent(client_code_,
+                                  new QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier));
+    }
+  });
   connect(client_name_, &QLineEdit::textChanged, this, [this] { CheckDelinquentNotes(); });
   connect(client_name_, &QLineEdit::textEdited, this, &TClientLookF::NameEdited);
   connect(first_name_, &QLineEdit::textEdited, this, [this](const QString& text) {
@@ -93,6 +105,16 @@ void TClientLookF::Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer
 }
 
 bool TClientLookF::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyRelease) {
+    // Keys that edit the text in place close the list and keep it closed, so
+    // the code or name can be corrected freely.
+    LookupDropDown* list = watched == client_code_ ? code_list_ : name_list_;
+    if (list != nullptr && EditsInPlace(static_cast<QKeyEvent*>(event)->key())) {
+      list->SetAutomatic(false);
+      list->Close();
+    }
+    return QFrame::eventFilter(watched, event);
+  }
   const bool focus_in = event->type() == QEvent::FocusIn;
   if (dm_ == nullptr || (!focus_in && event->type() != QEvent::FocusOut)) {
     return QFrame::eventFilter(watched, event);
@@ -103,7 +125,10 @@ bool TClientLookF::eventFilter(QObject* watched, QEvent* event) {
   const bool by_user = reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
                        reason != Qt::MenuBarFocusReason;
   try {
-    if (focus_in && watched == client_code_ && (by_user || !open_failed_)) CodeBoxEntered();
+    if (focus_in && watched == client_code_ && (by_user || !open_failed_)) {
+      CodeBoxEntered(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                     reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
+    }
     if (!focus_in && by_user && watched == client_code_) CodeBoxLeft();
     if (!focus_in && by_user && watched == client_name_) NameBoxLeft();
   } catch (const DataError& error) {
@@ -134,18 +159,22 @@ void TClientLookF::EnterEditMode() {
   }
   name_label_->setText("Last Name");
   first_name_label_->show();
-  first_name_->show();
+  first_name_->setMaximumWidth(QWIDGETSIZE_MAX);
   client_name_->setMaxLength(40);
 }
 
 void TClientLookF::LeaveEditMode() {
   if (dm_ != nullptr && dm_->Client1_.IsEditing()) dm_->Client1_.Cancel();
   edit_mode_ = false;
+  chosen_by_code_ = true;
   if (name_list_ != nullptr) name_list_->SetAutomatic(values_->rights.FileAllows(6));
+  if (code_list_ != nullptr) code_list_->SetAutomatic(true);
   client_name_->clear();
   first_name_->clear();
   client_name_->setMaxLength(32767);
-  first_name_->hide();
+  // Without width rather than hidden: Tab from the code box still goes to it,
+  // and leaving the code box so looks the client up.
+  first_name_->setMaximumWidth(0);
   first_name_label_->hide();
   name_label_->setText("Client\nName");
 }
@@ -175,6 +204,8 @@ bool TClientLookF::OpenTables() {
                                   "LastCommaFirst", this);
   // Without the right to choose existing clients the name box offers no list.
   name_list_->SetAutomatic(values_->rights.FileAllows(6) && !edit_mode_);
+  PaintLookupList(client_code_);
+  PaintLookupList(client_name_);
   connect(code_list_, &LookupDropDown::opened, this, [this] {
     if (edit_mode_ && !dm_->Client1_.IsEmpty()) {
       client_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client Last Name").AsString()));
@@ -205,20 +236,26 @@ void TClientLookF::RestoreLiftedFilter() {
 
 // ---- Entering and leaving the boxes ---------------------------------------------------
 
-void TClientLookF::CodeBoxEntered() {
+void TClientLookF::CodeBoxEntered(bool by_user) {
   if (dm_ == nullptr || !OpenTables()) return;
   if (dm_->Client1_.state() == TableState::kEdit &&
       !QString(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())
            .contains("BitBtn")) {
-    ShowMessage(MessageKind::kInformation,
-                "The client code may not be edited.\r\nUse Code Change instead. Select Clear to "
-                "cancel.\r\n\r\nPlease contact Norvane, Inc. for assistance.",
-                MessageButtons::kOk, BesideCode());
+    // Focus the program puts back into the box needs no lesson; it only moves on.
+    if (by_user) {
+      ShowMessage(MessageKind::kInformation,
+                  "The client code may not be edited.\r\nUse Code Change instead. Select Clear to "
+                  "cancel.\r\n\r\nPlease contact Norvane, Inc. for assistance.",
+                  MessageButtons::kOk, BesideCode());
+    }
     first_name_->setFocus();
     return;
   }
   client_code_->selectAll();
-  if (dm_->Client1_.state() == TableState::kBrowse) chosen_by_code_ = true;
+  if (dm_->Client1_.state() == TableState::kBrowse) {
+    chosen_by_code_ = true;
+    code_list_->SetAutomatic(true);
+  }
 }
 
 void TClientLookF::CodeBoxLeft() {
@@ -332,6 +369,8 @@ bool TClientLookF::StartNewClient(const QString& code) {
   Table& clients = dm_->Client1_;
   clients.Insert();
   chosen_by_code_ = false;
+  code_list_->Close();
+  code_list_->SetAutomatic(false);
   client_code_->setText(code);
   clients.FieldByName("Finance Charge").SetAsString(values_->options.ClFinChg);
   clients.FieldByName("Sales Tax").SetAsString(values_->options.ClSalesTax);
@@ -374,6 +413,7 @@ void TClientLookF::NameBoxLeft() {
   const std::string code = by_name.FieldByName("Client Code").AsString();
   EnterEditMode();
   chosen_by_code_ = false;
+  code_list_->SetAutomatic(false);
   client_code_->setText(ScreenText(code));
   dm_->Client1_.FindKey({code});
   client_name_->setText(ScreenText(dm_->Client1_.FieldByName("Client Last Name").AsString()));

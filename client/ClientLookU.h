@@ -52,6 +52,11 @@ class TClientLookF : public QFrame {
   // Whether the shown client was chosen through the code box (the navigator then
   // walks in code order) rather than by name or as a new client (name order).
   bool ChosenByCode() const { return chosen_by_code_; }
+  // Whether the code box offers its list: in lookup mode, and for a client chosen
+  // by its code; not for a new client or one chosen by name. The name box offers
+  // its list in lookup mode only.
+  bool CodeListOffered() const { return !edit_mode_ || chosen_by_code_; }
+  bool NameListOffered() const { return !edit_mode_; }
   // The code of the shown client, padded to 7, for the attorney shares.
   const std::string& CurrentClientCode() const { return current_client_code_; }
   // Shows the code, first name and last name of the client table's current record.
@@ -69,7 +74,9 @@ class TClientLookF : public QFrame {
 
   // What entering and leaving the boxes do; the boxes call them on focus
   // changes, tests call them directly.
-  void CodeBoxEntered();
+  // `by_user`: the user tabbed or clicked into the box, rather than the program
+  // putting focus back there.
+  void CodeBoxEntered(bool by_user = true);
   void CodeBoxLeft();
   void NameBoxLeft();
   // Shows the delinquent marker when the notes file has a note for the code.

@@ -10,6 +10,7 @@
 #include "app/StartupValues.h"
 #include "client/ClientStateTable.h"
 #include "client/ClientValues.h"
+#include "client/KeyChain.h"
 #include "data/Table.h"
 
 class QAction;
@@ -18,6 +19,7 @@ class QMenu;
 class QTimer;
 class QToolButton;
 class QPushButton;
+class QKeyEvent;
 
 namespace cw {
 
@@ -154,6 +156,21 @@ class TClientF : public QMainWindow, private TableObserver {
   void ClientShown();
   void ReactivateShownClient();
   bool OpenCodeTables();
+
+  // What the screen does with the program's keys and clicks before the control
+  // gets them; true when the event is consumed.
+  bool FilterEvent(QWidget* widget, QEvent* event);
+  bool FilterKeyPress(QWidget* focus, QKeyEvent* key);
+  bool FilterAltKey(QKeyEvent* key);
+  void RunAltCommand(AltCommand command);
+  // False when a click on `widget` would leave a pending lookup box the user
+  // must correct first.
+  bool ClickMayLeavePendingBox(QWidget* widget);
+  QLineEdit* BoxWithTag(int tag) const;
+  ScreenWalkState WalkState() const;
+  ScreenPlace PlaceOf(const QWidget* widget) const;
+  // Null for a place whose panel does not exist yet.
+  QWidget* WidgetOf(ScreenPlace place) const;
   QAction* AddAction(QMenu* menu, const char* name, const QString& caption);
 
   // Save's steps; false when one refused and save ended.

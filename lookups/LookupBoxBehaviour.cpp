@@ -7,8 +7,6 @@
 #include "lookups/LookupDropDown.h"
 
 namespace cw {
-namespace {
-
 bool EditsInPlace(int key) {
   switch (key) {
     case Qt::Key_Backspace:
@@ -22,8 +20,6 @@ bool EditsInPlace(int key) {
       return false;
   }
 }
-
-}  // namespace
 
 bool HandleLookupBoxEvent(QObject* watched, QLineEdit* box, LookupDropDown* list, QEvent* event) {
   if (event->type() == QEvent::Wheel) return true;

@@ -16,6 +16,10 @@ class LookupDropDown;
 //
 // Thread safety: user-interface thread only.
 
+// Whether `key` (a Qt key code) edits a box's text in place: Backspace, Delete,
+// Home, End, Left, Right. Releasing one closes the box's list and keeps it closed.
+bool EditsInPlace(int key);
+
 // Applies the behaviour to `event` of `watched`, a panel or one of its boxes;
 // `box` and `list` are the box and its drop-down when `watched` is a box (the
 // list may still be null before the panel's tables are open). True when the
