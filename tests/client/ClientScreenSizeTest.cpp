@@ -65,6 +65,21 @@ TEST_F(ClientScreenSizeTest, MenuIsOfferedOnceTheEditPanelsAreShown) {
   EXPECT_EQ("Reset to default", Item("Resettodefault1")->text());
 }
 
+TEST_F(ClientScreenSizeTest, AnEmptyOrUnknownSettingStartsAtTheDefaultSize) {
+  const struct {
+    const char* stored;
+    const char* afterwards;
+  } cases[] = {{"", "0"}, {"7", "7"}, {"Venti", "Venti"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    StartWith(c.stored);
+    // Only an empty setting is written back.
+    EXPECT_EQ(c.afterwards, StoredSize());
+    EXPECT_EQ(0, values_.screen_size_step);
+    EXPECT_EQ(std::vector<std::string>{"Resettodefault1"}, Checked());
+  }
+}
+
 TEST_F(ClientScreenSizeTest, EachChoiceIsStoredForTheNextStartOnly) {
   StartWith("0");
   const QSize size = screen_->size();
