@@ -17,6 +17,7 @@
 #include "client/ClientLookU.h"
 #include "client/ClientMainU.h"
 #include "client/ClientStatusBar.h"
+#include "client/ResizeMenu.h"
 #include "data/CWWDatModU.h"
 #include "lookups/AddressU.h"
 #include "lookups/BillingBoxU.h"
@@ -136,7 +137,8 @@ void TClientF::LayOutPanels() {
   if (central_ == nullptr) return;
   const int width = central_->width();
   const int client_height = central_->height() + statusBar()->height();
-  const double design = logicalDpiY() / 120.0;
+  // Design pixels grow with the panels' text, so boxes keep room for it.
+  const double design = logicalDpiY() / 120.0 * scaling_.panel_text;
   const auto at = [client_height](double fraction) {
     return static_cast<int>(std::lround(fraction * client_height));
   };
@@ -150,11 +152,15 @@ void TClientF::LayOutPanels() {
   const int billing_left = static_cast<int>(std::lround(kBillingLeft * width));
 
   speed_bar_->setGeometry(kMargin / 2, 2, width - kMargin, at(kClientPanelTop) - 4);
-  client_panel_->setGeometry(kMargin, at(kClientPanelTop), inner,
-                             std::max(designed(kClientPanelHeight), 2 * code_height));
+  client_panel_->setGeometry(
+      kMargin, at(kClientPanelTop),
+      scaling_.client_panel_width_cut ? width - *scaling_.client_panel_width_cut : inner,
+      std::max(designed(kClientPanelHeight), 2 * code_height));
+  const int address_height = std::min(at(kAddressHeight) + scaling_.address_extra_height,
+                                      at(kAttorneyTop) - at(kAddressTop) - 4);
   address_->setGeometry(kMargin, at(kAddressTop),
                         std::min(designed(kAddressWidth), billing_left - 2 * kMargin),
-                        at(kAddressHeight));
+                        address_height);
   const int code_width = std::min(designed(kAttorneyWidth), billing_left - 2 * kMargin);
   attorney_->setGeometry(kMargin, at(kAttorneyTop), code_width, code_height);
   office_->setGeometry(kMargin, at(kOfficeTop), code_width, code_height);
@@ -208,8 +214,8 @@ void TClientF::SetTabChain() {
 
 void TClientF::ShowEdits() {
   panel_buttons_->show();
+  resize_menu_->MenuAction()->setEnabled(true);
   BuildLatePanels();
-  // Sizes are chosen from the Resize screen menu once that menu does something.
   client_panel_->setFocus();
   for (EditPanel* panel : EditPanels())
     panel->SetCovered(false);

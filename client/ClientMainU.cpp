@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <cmath>
 #include <ctime>
 
 #include "app/SettingsStore.h"
@@ -27,6 +28,7 @@
 #include "client/ClientLookU.h"
 #include "client/ClientStatusBar.h"
 #include "client/DelinquentTracking.h"
+#include "client/ResizeMenu.h"
 #include "data/CWWDatModU.h"
 #include "lookups/CodeValidation.h"
 #include "platform/ContactTexts.h"
@@ -49,6 +51,17 @@ namespace {
 constexpr char kUnsavedHead[] = "Changes to the current record have NOT been saved!\r\r";
 constexpr int kButtonMargin = 8;
 constexpr char kWebSite[] = "https://www.norvane.example/casewright";
+
+// The program's ordinary font grown by `factor`.
+QFont ScaledFont(double factor) {
+  QFont font = QApplication::font();
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  } else {
+    font.setPixelSize(static_cast<int>(std::lround(font.pixelSize() * factor)));
+  }
+  return font;
+}
 
 }  // namespace
 
@@ -303,12 +316,7 @@ void TClientF::BuildMenus() {
   scan_action_->setEnabled(false);
   AddAction(options, "DefaultCaseManagerTemplate1", "Default Case &Manager Template")
       ->setEnabled(false);
-  QMenu* resize = options->addMenu("&Resize screen");
-  resize_menu_action_ = resize->menuAction();
-  resize_menu_action_->setObjectName("x1");
-  resize_menu_action_->setEnabled(false);
-  for (const char* size : {"Tall", "Grande", "Venti", "Reset to default"})
-    resize->addAction(size);
+  resize_menu_ = new ResizeMenu(options, context_.settings);
   audit_action_ = AddAction(options, "Printaudittrail1", "&Print audit trail");
   audit_action_->setCheckable(true);
   audit_action_->setEnabled(false);
@@ -434,8 +442,7 @@ bool TClientF::PrepareFirstShow() {
     context_.settings.StoreHostValue("ClFormSize", "0");
     size_step = "0";
   }
-  values.screen_size_step =
-      size_step.size() == 1 && size_step[0] >= '0' && size_step[0] <= '3' ? size_step[0] - '0' : 0;
+  values.screen_size_step = static_cast<int>(ScreenSizeStepOf(size_step));
   PlaceWindow();
   values.client_audit_list.clear();
 
@@ -535,15 +542,26 @@ void TClientF::SetUpStayAliveTimer() {
 }
 
 void TClientF::PlaceWindow() {
+  QScreen* screen = QApplication::primaryScreen();
+  const QRect area = screen != nullptr ? screen->geometry() : QRect();
+  const auto step = static_cast<ScreenSizeStep>(context_.values.screen_size_step);
+  const QSize default_size = DefaultSize();
+  scaling_ = ScalingFor(step, {default_size.width(), default_size.height()},
+                        {area.width(), area.height()}, logicalDpiY());
+  resize_menu_->ShowStored(step, OfferedSizesOf(step, default_size.width(), area.width()));
+  // The panels inherit the client area's text; the bars keep their own.
+  central_->setFont(ScaledFont(scaling_.panel_text));
+  speed_bar_->setFont(ScaledFont(scaling_.speed_bar_text));
+  panel_buttons_->setFont(ScaledFont(scaling_.button_text));
+  status_bar_->SetTextSize(scaling_.status_font_points, scaling_.window.height);
   // The screen keeps the size its panels were placed for.
-  setFixedSize(DefaultSize());
-  if (std::optional<StartPosition> start = StartPositionFromEnvironment(); start && start->x != 0) {
+  setFixedSize(scaling_.window.width, scaling_.window.height);
+  if (std::optional<StartPosition> start = StartPositionFromEnvironment();
+      start && start->x != 0 && !scaling_.centred) {
     move(start->x, start->y);
     return;
   }
-  QScreen* screen = QApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect area = screen->geometry();
   const ScreenPoint point =
       CentredWindowPosition(area.left(), area.width(), area.height(), width(), height());
   move(point.x, point.y);

@@ -11,6 +11,7 @@
 #include "client/ClientStateTable.h"
 #include "client/ClientValues.h"
 #include "client/KeyChain.h"
+#include "client/ScreenSizes.h"
 #include "data/Table.h"
 
 class QAction;
@@ -25,6 +26,7 @@ namespace cw {
 
 class ClientStatusBar;
 class EditPanel;
+class ResizeMenu;
 class TAddressForm;
 class TBillingBoxF;
 class TClType1F;
@@ -231,7 +233,9 @@ class TClientF : public QMainWindow, private TableObserver {
   QAction* scan_action_ = nullptr;
   QAction* audit_action_ = nullptr;
   QAction* hide_inactive_action_ = nullptr;
-  QAction* resize_menu_action_ = nullptr;
+  ResizeMenu* resize_menu_ = nullptr;
+  // What the stored screen size makes of the window, its text and its panels.
+  ScreenScaling scaling_;
   QAction* show_edits_action_ = nullptr;
   QAction* hide_edits_action_ = nullptr;
 

@@ -3,17 +3,31 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
+
+#include "client/ScreenSizes.h"
 
 namespace cw {
 namespace {
-// Parts of the bar's width each panel takes.
-constexpr std::array<int, ClientStatusBar::kPanels> kWeights = {3, 1, 4, 2};
+// Where each panel ends, in percent of the bar's width: the state text gets the
+// most room, the two-character workstation ID the least.
+constexpr std::array<double, ClientStatusBar::kPanels> kPanelEnds = {52.84, 57.60, 84.68, 100.0};
+constexpr double kTextPoints = 7.0;
 const QColor kDarkRed(128, 0, 0);
 }  // namespace
 
 ClientStatusBar::ClientStatusBar(QWidget* parent) : QWidget(parent) {
   setObjectName("StatusBar1");
   setMouseTracking(true);
+  SetTextSize(kTextPoints, 0);
+}
+
+void ClientStatusBar::SetTextSize(double points, int window_height) {
+  QFont small = font();
+  small.setPointSizeF(points);
+  setFont(small);
+  window_height_ = window_height;
+  setFixedHeight(sizeHint().height());
 }
 
 void ClientStatusBar::SetPanelText(int panel, const QString& text) {
@@ -22,18 +36,15 @@ void ClientStatusBar::SetPanelText(int panel, const QString& text) {
 }
 
 QRect ClientStatusBar::PanelRect(int panel) const {
-  int total = 0;
-  for (int weight : kWeights)
-    total += weight;
-  int left = 0;
-  for (int i = 0; i < panel; ++i)
-    left += width() * kWeights[i] / total;
-  const int right = panel == kPanels - 1 ? width() : left + width() * kWeights[panel] / total;
-  return QRect(left, 0, right - left, height());
+  const auto edge = [this](double percent) {
+    return static_cast<int>(std::lround(width() * percent / 100));
+  };
+  const int left = panel == 0 ? 0 : edge(kPanelEnds.at(panel - 1));
+  return QRect(left, 0, edge(kPanelEnds.at(panel)) - left, height());
 }
 
 QSize ClientStatusBar::sizeHint() const {
-  return QSize(600, fontMetrics().height() + 8);
+  return QSize(600, StatusBarHeight(fontMetrics().height(), window_height_));
 }
 
 void ClientStatusBar::paintEvent(QPaintEvent*) {

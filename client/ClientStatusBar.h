@@ -10,7 +10,8 @@ namespace cw {
 // The client screen's status bar: four panels drawn in dark red, the text 4
 // pixels right of and 3 pixels below each panel's corner: the state text, the
 // workstation ID, the data set description and the working date. Pointing at
-// the workstation panel shows the workstation's name as a hint.
+// the workstation panel shows the workstation's name as a hint. Its text is
+// small (7 points at the default screen size) and the bar just high enough.
 //
 // Thread safety: user-interface thread only.
 class ClientStatusBar : public QWidget {
@@ -28,6 +29,9 @@ class ClientStatusBar : public QWidget {
   void SetWorkstationHint(std::function<QString()> hint) { hint_ = std::move(hint); }
   // The rectangle of a panel, in the bar's coordinates.
   QRect PanelRect(int panel) const;
+  // The text size, and the height of the window the bar is in (a tall window
+  // gets a lower bar).
+  void SetTextSize(double points, int window_height);
 
   QSize sizeHint() const override;
 
@@ -38,6 +42,7 @@ class ClientStatusBar : public QWidget {
  private:
   std::array<QString, kPanels> texts_;
   std::function<QString()> hint_;
+  int window_height_ = 0;
 };
 
 }  // namespace cw

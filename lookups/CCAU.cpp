@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "lookups/FitToFont.h"
+
 namespace cw {
 
 TEmpLookF1::TEmpLookF1(PanelContext context, QWidget* parent)
@@ -19,7 +21,11 @@ TEmpLookF1::TEmpLookF1(PanelContext context, QWidget* parent)
   button_ = new QPushButton("+", content());
   button_->setObjectName("Button1");
   button_->setToolTip("Assign additional coordinating attorneys for reporting purposes");
-  button_->setFixedSize(CCACode()->sizeHint().height(), CCACode()->sizeHint().height());
+  // Square, as high as the code box beside it.
+  FitToFont(CCACode(), [button = button_, box = CCACode()] {
+    const int side = box->sizeHint().height();
+    button->setFixedSize(side, side);
+  });
   // Opens the additional coordinating attorneys, which this program does not offer yet.
   button_->setEnabled(false);
 

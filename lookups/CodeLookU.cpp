@@ -6,6 +6,7 @@
 
 #include "app/StartupValues.h"
 #include "lookups/CodeTables.h"
+#include "lookups/FitToFont.h"
 #include "lookups/LiveDisplay.h"
 #include "lookups/LookupBoxBehaviour.h"
 #include "lookups/LookupDropDown.h"
@@ -32,7 +33,9 @@ TCodeLookF::TCodeLookF(PanelContext context, const CodePanelConfig& config, QWid
   table_code_->setProperty("tag", config_.code_box_tag);
   table_code_->setMaxLength(2);
   new UpperCaseTyping(table_code_);
-  table_code_->setFixedWidth(table_code_->fontMetrics().averageCharWidth() * 5 + 12);
+  FitToFont(table_code_, [box = table_code_] {
+    box->setFixedWidth(box->fontMetrics().averageCharWidth() * 5 + 12);
+  });
   table_code_->Bind(&context_.dm.Client1_, std::string(config_.bound_field),
                     [values = &context_.values] { return MayChangeClients(*values); });
 

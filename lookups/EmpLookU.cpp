@@ -8,6 +8,7 @@
 #include "data/CWWDatModU.h"
 #include "data/ClientTexts.h"
 #include "lookups/CodeValidation.h"
+#include "lookups/FitToFont.h"
 #include "lookups/LiveDisplay.h"
 #include "lookups/LookupBoxBehaviour.h"
 #include "lookups/LookupDropDown.h"
@@ -65,7 +66,9 @@ TEmpLookF::TEmpLookF(PanelContext context, const QString& class_name, QWidget* p
   cca_code_->setProperty("tag", kAttorneyCodeBoxTag);
   cca_code_->setMaxLength(4);
   new UpperCaseTyping(cca_code_);
-  cca_code_->setFixedWidth(cca_code_->fontMetrics().averageCharWidth() * 7 + 12);
+  FitToFont(cca_code_, [box = cca_code_] {
+    box->setFixedWidth(box->fontMetrics().averageCharWidth() * 7 + 12);
+  });
   cca_code_->Bind(&context_.dm.Client1_, "CCA",
                   [values = &context_.values] { return MayChangeClients(*values); });
 

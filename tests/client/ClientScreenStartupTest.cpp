@@ -44,9 +44,9 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
     ASSERT_NE(nullptr, button) << name;
     EXPECT_FALSE(button->isEnabled()) << name;
   }
-  for (const char* name : {"GridView1", "Deletethisclient1", "Undeleteaclient1", "PermDelete1",
-                           "DummyReceptorReallocation1", "Scan1", "DefaultCaseManagerTemplate1",
-                           "x1", "CaseManager1"}) {
+  for (const char* name :
+       {"GridView1", "Deletethisclient1", "Undeleteaclient1", "PermDelete1",
+        "DummyReceptorReallocation1", "Scan1", "DefaultCaseManagerTemplate1", "CaseManager1"}) {
     auto* action = screen_->findChild<QAction*>(name);
     ASSERT_NE(nullptr, action) << name;
     EXPECT_FALSE(action->isEnabled()) << name;
