@@ -117,9 +117,14 @@ struct Office {
   std::vector<std::string> names;
 };
 
-Office& OfficeOf(int clients) {
+// The offices of the run, by size; their panels go before the application.
+std::map<int, std::unique_ptr<Office>>& Offices() {
   static std::map<int, std::unique_ptr<Office>> offices;
-  auto& office = offices[clients];
+  return offices;
+}
+
+Office& OfficeOf(int clients) {
+  auto& office = Offices()[clients];
   if (!office) office = std::make_unique<Office>(clients);
   return *office;
 }
@@ -197,5 +202,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  Offices().clear();
   return 0;
 }
