@@ -511,15 +511,31 @@ void TClientLookF::CheckDelinquentNotes() {
   try {
     layer_->OpenRecordFile(kNotesFileNumber, values_->data_folder + "/note.lf");
     if (!layer_->IsFileOpen(kNotesFileNumber)) return;
+    // Key 1 orders the notes by client code (characters 5-11), then matter. A
+    // note counts when its code, trimmed, is the code: the code and blanks,
+    // found by key, or, in a note written by other means, blanks and the code,
+    // which sort ahead of every code. Either search steps only over notes that
+    // could still count.
+    constexpr int kGreaterOrEqual = 3;
     layer_->SetIndex(kNotesFileNumber, 1);
     std::string record(layer_->RecordLength(kNotesFileNumber), ' ');
-    bool end = false;
-    layer_->ReadFirst(kNotesFileNumber, record, &end);
-    while (!end) {
-      found = TrimAscii(std::string_view(record).substr(4, 7)) == code;
-      if (found) break;
-      layer_->ReadNext(kNotesFileNumber, record, &end);
-    }
+    const auto note_code = [&] { return std::string_view(record).substr(4, 7); };
+    const auto search = [&](const std::string& key, const auto& may_count) {
+      bool end = false;
+      bool more = layer_->LocateRecord(kNotesFileNumber, key, record, &end, kGreaterOrEqual);
+      for (; more && !end && may_count(note_code());
+           layer_->ReadNext(kNotesFileNumber, record, &end)) {
+        if (TrimAscii(note_code()) == code) return true;
+      }
+      return false;
+    };
+    const auto blank_or_control = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    found = search(code,
+                   [&](std::string_view stored) {
+                     return stored.substr(0, code.size()) == code &&
+                            (stored.size() == code.size() || blank_or_control(stored[code.size()]));
+                   }) ||
+            search("", [&](std::string_view stored) { return blank_or_control(stored.front()); });
   } catch (const SilentAbort&) {
     // Notes that cannot be read show no marker; the client screen goes on.
   }

@@ -78,6 +78,7 @@ void TDM::SetUpClientTables() {
   for (Table* table : {&Client1_, &Client2_}) {
     table->SetTableName(TableName("yclient.lf", "YCLIENT"));
     table->AddCalculatedField("LastCommaFirst", 72, ClientLastCommaFirst);
+    table->SetNameParts("LastCommaFirst", "Client Last Name", "Client First Name");
   }
   std::vector<std::string> client1 = kClientFieldsFirst;
   for (const char* name :

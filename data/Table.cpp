@@ -240,7 +240,24 @@ void Table::SetFieldNames(std::vector<std::string> names) {
 
 void Table::AddCalculatedField(std::string name, int size, Calculation calculate) {
   if (IsOpen()) throw std::logic_error("AddCalculatedField on an open table");
-  derived_.push_back({std::move(name), size, std::move(calculate)});
+  derived_.push_back({std::move(name), size, std::move(calculate), std::nullopt});
+}
+
+void Table::SetNameParts(const std::string& name, std::string last_field, std::string first_field) {
+  if (IsOpen()) throw std::logic_error("SetNameParts on an open table");
+  auto derived = std::find_if(derived_.begin(), derived_.end(),
+                              [&](const Derived& d) { return EqualsIgnoringCase(d.name, name); });
+  if (derived == derived_.end()) {
+    throw std::logic_error("Table " + table_name_ + " has no calculated field " + name);
+  }
+  derived->name_parts = NameParts{std::move(last_field), std::move(first_field)};
+}
+
+std::optional<Table::NameParts> Table::NamePartsOf(const std::string& name) const {
+  for (const Derived& derived : derived_) {
+    if (EqualsIgnoringCase(derived.name, name)) return derived.name_parts;
+  }
+  return std::nullopt;
 }
 
 void Table::AddLookupField(std::string name, int size, Table* lookup, std::string key_field,
@@ -419,6 +436,16 @@ int Table::KeyLeadBy(const std::string& field_name) const {
   throw DataError(6, "No key of " + path_ + " begins with " + field_name + ".");
 }
 
+std::vector<std::string> Table::KeyFields() const {
+  if (!IsOpen()) throw std::logic_error("KeyFields on a closed table");
+  std::vector<std::string> names;
+  for (const KeySegmentInfo& segment : keys_.at(key_number_)) {
+    const TableField* field = SegmentField(segment);
+    names.push_back(field != nullptr ? field->name : std::string());
+  }
+  return names;
+}
+
 int Table::KeyCount() {
   if (!IsOpen()) throw std::logic_error("KeyCount on a closed table");
   return static_cast<int>(keys_.size());
@@ -536,6 +563,14 @@ void Table::ClearRecord() {
   NotifyRecordChanged();
 }
 
+const TableField* Table::SegmentField(const KeySegmentInfo& segment) const {
+  auto field =
+      std::find_if(definition_.fields.begin(), definition_.fields.end(), [&](const TableField& f) {
+        return f.offset == segment.offset && f.length == segment.length;
+      });
+  return field != definition_.fields.end() ? &*field : nullptr;
+}
+
 std::string Table::KeyFromValues(const std::vector<std::string>& values, size_t* segments_used) {
   const std::vector<KeySegmentInfo>& segments = keys_.at(key_number_);
   if (values.size() > segments.size()) {
@@ -549,12 +584,9 @@ std::string Table::KeyFromValues(const std::vector<std::string>& values, size_t*
       key.append(segment.length, '\0');
       continue;
     }
-    auto field = std::find_if(definition_.fields.begin(), definition_.fields.end(),
-                              [&](const TableField& f) {
-                                return f.offset == segment.offset && f.length == segment.length;
-                              });
+    const TableField* field = SegmentField(segment);
     std::string bytes = PadText(values[i], segment.length);
-    if (field != definition_.fields.end() && field->kind != FieldKind::kText) {
+    if (field != nullptr && field->kind != FieldKind::kText) {
       std::optional<double> number = ParseDecimal(values[i]);
       if (!number) throw DataError(0, "'" + values[i] + "' is not a valid key value.");
       if (field->kind == FieldKind::kPackedDecimal) {

@@ -132,6 +132,17 @@ class Table {
   // own, so `lookup` stays on its record.
   void AddLookupField(std::string name, int size, Table* lookup, std::string key_field,
                       std::string result_field);
+  // Declares that calculated field `name` shows the stored fields `last_field`
+  // and `first_field` as LastCommaFirst does ("Smith, Ann"; "Ann" without a last
+  // name), so that a list in name order can find a typed name by key.
+  // REQUIRES: closed, `name` added by AddCalculatedField; otherwise std::logic_error.
+  void SetNameParts(const std::string& name, std::string last_field, std::string first_field);
+  struct NameParts {
+    std::string last_field;
+    std::string first_field;
+  };
+  // What SetNameParts declared for the field `name`; absent for any other field.
+  std::optional<NameParts> NamePartsOf(const std::string& name) const;
   void SetPictureMask(const std::string& field_name, const std::string& mask);
   void SetDiscardTypedText(const std::string& field_name);
 
@@ -157,6 +168,9 @@ class Table {
   // The first key whose first segment is the stored field `field_name`.
   // Throws DataError (status 6) when there is none. REQUIRES: open.
   int KeyLeadBy(const std::string& field_name) const;
+  // The stored fields the current key is made of, segment by segment; empty
+  // for a segment that matches no field of the definition. REQUIRES: open.
+  std::vector<std::string> KeyFields() const;
   // Key count and record count, from the file.
   int KeyCount();
   std::int64_t RecordCount();
@@ -273,6 +287,8 @@ class Table {
     int length = 0;
     bool case_insensitive = false;
   };
+  // The field of the definition a key segment is, null when none.
+  const TableField* SegmentField(const KeySegmentInfo& segment) const;
 
   RecordManagerBinding& manager_;
   Env& env_;
@@ -284,6 +300,7 @@ class Table {
     std::string name;
     int size;
     Calculation calculate;
+    std::optional<NameParts> name_parts;
   };
   std::vector<Derived> derived_;
   std::vector<std::pair<std::string, std::string>> masks_;

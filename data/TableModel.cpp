@@ -39,31 +39,39 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
   return section + 1;
 }
 
+bool TableModel::ReadBatch(Table& cursor, void (Table::*step)(), bool (Table::*ended)() const,
+                           std::vector<Row>* batch) {
+  while (!cursor.IsEmpty() && !(cursor.*ended)()) {
+    Row row;
+    row.reserve(cursor.FieldCount());
+    for (int column = 0; column < cursor.FieldCount(); ++column) {
+      row.push_back(cursor.FieldAt(column).AsString());
+    }
+    batch->push_back(std::move(row));
+    // The cursor stays on the last row read; the next batch steps off it.
+    if (static_cast<int>(batch->size()) == kBatchRows) return false;
+    (cursor.*step)();
+  }
+  return true;
+}
+
 bool TableModel::canFetchMore(const QModelIndex& parent) const {
   return !parent.isValid() && !at_end_;
 }
 
 void TableModel::fetchMore(const QModelIndex& parent) {
   if (parent.isValid() || at_end_) return;
-  std::vector<std::vector<std::string>> batch;
+  std::vector<Row> batch;
   try {
-    if (!started_) {
-      started_ = true;
-      cursor_->First();
+    if (started_) {
+      cursor_->Next();
+    } else if (start_) {
+      cursor_->GotoBookmark(*start_);
     } else {
-      cursor_->Next();
+      cursor_->First();
     }
-    while (!cursor_->IsEmpty() && !cursor_->Eof()) {
-      std::vector<std::string> row;
-      row.reserve(headers_.size());
-      for (int column = 0; column < cursor_->FieldCount(); ++column) {
-        row.push_back(cursor_->FieldAt(column).AsString());
-      }
-      batch.push_back(std::move(row));
-      if (static_cast<int>(batch.size()) == kBatchRows) break;
-      cursor_->Next();
-    }
-    if (cursor_->IsEmpty() || cursor_->Eof()) at_end_ = true;
+    started_ = true;
+    at_end_ = ReadBatch(*cursor_, &Table::Next, &Table::Eof, &batch);
   } catch (const DataError& error) {
     at_end_ = true;
     emit readFailed(QString::fromStdString(error.what()));
@@ -71,8 +79,38 @@ void TableModel::fetchMore(const QModelIndex& parent) {
   if (batch.empty()) return;
   const int first = static_cast<int>(rows_.size());
   beginInsertRows(QModelIndex(), first, first + static_cast<int>(batch.size()) - 1);
-  for (auto& row : batch)
+  for (Row& row : batch)
     rows_.push_back(std::move(row));
+  endInsertRows();
+}
+
+bool TableModel::CanFetchEarlier() const {
+  return !at_start_;
+}
+
+void TableModel::FetchEarlier() {
+  if (at_start_) return;
+  std::vector<Row> batch;
+  try {
+    if (!earlier_) {
+      earlier_ = cursor_->Clone();
+      earlier_->Open();
+    }
+    if (!earlier_started_) {
+      earlier_->GotoBookmark(*start_);
+      earlier_started_ = true;
+    }
+    earlier_->Prior();
+    at_start_ = ReadBatch(*earlier_, &Table::Prior, &Table::Bof, &batch);
+  } catch (const DataError& error) {
+    at_start_ = true;
+    emit readFailed(QString::fromStdString(error.what()));
+  }
+  if (batch.empty()) return;
+  beginInsertRows(QModelIndex(), 0, static_cast<int>(batch.size()) - 1);
+  // The batch runs from the row just above row 0 upwards.
+  for (Row& row : batch)
+    rows_.push_front(std::move(row));
   endInsertRows();
 }
 
@@ -80,12 +118,23 @@ const std::string& TableModel::CellText(int row, int column) const {
   return rows_.at(row).at(column);
 }
 
-void TableModel::Reload() {
+void TableModel::ResetRows(std::optional<Table::Bookmark> start) {
   beginResetModel();
   rows_.clear();
+  start_ = start;
   at_end_ = false;
   started_ = false;
+  at_start_ = !start;
+  earlier_started_ = false;
   endResetModel();
+}
+
+void TableModel::Reload() {
+  ResetRows(std::nullopt);
+}
+
+void TableModel::StartAt(Table::Bookmark record) {
+  ResetRows(record);
 }
 
 }  // namespace cw

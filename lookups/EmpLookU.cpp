@@ -37,6 +37,7 @@ std::unique_ptr<Table> EmployeeTable(TDM& dm) {
     return LastCommaFirst(t.FieldByName("Employee First Name").AsString(),
                           t.FieldByName("Employee Last Name").AsString());
   });
+  table->SetNameParts("LastCommaFirst", "Employee Last Name", "Employee First Name");
   table->SetFieldNames({"LastCommaFirst", "Employee Code", "Employee First Name",
                         "Employee Last Name", "Unassigned"});
   return table;

@@ -4,11 +4,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <stdexcept>
 
 #include "data/TableModel.h"
+#include "lookups/TypeAheadSearch.h"
 #include "platform/MessageBox.h"
 
 namespace cw {
@@ -37,6 +39,19 @@ LookupDropDown::LookupDropDown(QLineEdit* box, const Table& table, std::vector<C
     grid_->selectRow(index.row());
     Choose();
   });
+  // Scrolling up to the first row read brings the rows above it, once the grid
+  // is done with the move: rows inserted while it selects a row would shift the
+  // row under its feet.
+  connect(
+      grid_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+      [this] {
+        QScrollBar* scroll = grid_->verticalScrollBar();
+        if (!pointing_ && model_ && model_->rowCount() > 0 &&
+            scroll->value() == scroll->minimum() && model_->CanFetchEarlier()) {
+          FetchEarlierKeepingView();
+        }
+      },
+      Qt::QueuedConnection);
   box_->installEventFilter(this);
   connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (automatic_ && !IsOpen()) Open();
@@ -47,11 +62,13 @@ LookupDropDown::LookupDropDown(QLineEdit* box, const Table& table, std::vector<C
 LookupDropDown::~LookupDropDown() = default;
 
 void LookupDropDown::Load() {
-  if (model_) {
-    model_->Reload();
-    return;
-  }
+  if (model_) return;
+  auto finder = shape_->Clone();
+  finder->Open();
+  auto search = std::make_unique<TypeAheadSearch>(*finder, lookup_field_);
   model_ = std::make_unique<TableModel>(*shape_);
+  finder_ = std::move(finder);
+  search_ = std::move(search);
   connect(model_.get(), &TableModel::readFailed, this,
           [](const QString& message) { ShowError(message.toStdString()); });
   grid_->setModel(model_.get());
@@ -80,17 +97,23 @@ bool LookupDropDown::IsOpen() const {
 void LookupDropDown::Open() {
   try {
     Load();
-    if (model_->canFetchMore(QModelIndex())) model_->fetchMore(QModelIndex());
+    popup_->move(box_->mapToGlobal(QPoint(0, box_->height())));
+    popup_->show();
+    if (!PointAt(box_->text())) {
+      model_->Reload();
+      model_->fetchMore(QModelIndex());
+    }
   } catch (const DataError& error) {
-    Close();
-    automatic_ = false;
-    ShowError(error.what());
+    GiveUp(error);
     return;
   }
-  popup_->move(box_->mapToGlobal(QPoint(0, box_->height())));
-  popup_->show();
-  Follow(box_->text());
   emit opened();
+}
+
+void LookupDropDown::GiveUp(const DataError& error) {
+  Close();
+  automatic_ = false;
+  ShowError(error.what());
 }
 
 void LookupDropDown::Close() {
@@ -117,31 +140,55 @@ QString LookupDropDown::Text(int row, const std::string& field) const {
 
 void LookupDropDown::Follow(const QString& text) {
   if (!model_) return;
-  const int column = ColumnOf(lookup_field_);
-  const QString wanted = text.trimmed();
-  for (int row = 0;; ++row) {
-    // A failed read ends the rows (the model reports it).
-    while (row >= model_->rowCount() && model_->canFetchMore(QModelIndex())) {
-      model_->fetchMore(QModelIndex());
-    }
-    if (row >= model_->rowCount()) return;
-    if (model_->data(model_->index(row, column))
-            .toString()
-            .startsWith(wanted, Qt::CaseInsensitive)) {
-      grid_->selectRow(row);
-      grid_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
-      return;
-    }
+  try {
+    PointAt(text);
+  } catch (const DataError& error) {
+    GiveUp(error);
+  }
+}
+
+bool LookupDropDown::PointAt(const QString& text) {
+  if (!search_->Find(text)) return false;
+  const Table::Bookmark found = finder_->GetBookmark();
+  // Resetting the rows moves the grid to its top, which is no call for earlier rows.
+  pointing_ = true;
+  model_->StartAt(found);
+  model_->fetchMore(QModelIndex());
+  const int found_and_after = model_->rowCount();
+  // A batch above the row found, so that the grid can scroll up from it.
+  model_->FetchEarlier();
+  pointing_ = false;
+  const int row = model_->rowCount() - found_and_after;
+  if (found_and_after > 0) {
+    grid_->selectRow(row);
+    grid_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
+  }
+  return true;
+}
+
+void LookupDropDown::FetchEarlierKeepingView() {
+  const int top = grid_->rowAt(0);
+  const int before = model_->rowCount();
+  model_->FetchEarlier();
+  const int added = model_->rowCount() - before;
+  if (added > 0 && top >= 0) {
+    grid_->scrollTo(model_->index(top + added, 0), QAbstractItemView::PositionAtTop);
   }
 }
 
 void LookupDropDown::Move(int rows) {
-  const int row = std::clamp(CurrentRow() + rows, 0, std::max(0, model_->rowCount() - 1));
   if (model_->rowCount() == 0) return;
+  const int current = CurrentRow();
+  int row = current + rows;
+  while (current >= 0 && row < 0 && model_->CanFetchEarlier()) {
+    const int before = model_->rowCount();
+    model_->FetchEarlier();
+    row += model_->rowCount() - before;
+  }
   if (row >= model_->rowCount() - 1 && model_->canFetchMore(QModelIndex())) {
     model_->fetchMore(QModelIndex());
   }
-  grid_->selectRow(row);
+  grid_->selectRow(std::clamp(row, 0, model_->rowCount() - 1));
 }
 
 void LookupDropDown::Choose() {

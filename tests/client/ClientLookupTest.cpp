@@ -157,6 +157,36 @@ TEST_F(ClientLookupTest, DelinquentMarkerFollowsTheNotes) {
   EXPECT_FALSE(panel_->Delinquent()->isVisibleTo(panel_));
 }
 
+TEST_F(ClientLookupTest, DelinquentMarkerCountsOnlyNotesOfTheCodeItself) {
+  StartWith();
+  layer_->OpenRecordFile(60, values_.data_folder + "/note.lf");
+  // Client code (7) and matter (7), then the kind and the text.
+  for (const char* head :
+       {"C10           ", "C1000         ", "  C300        ", "C400   0000001", "c500          "}) {
+    std::string note(93, ' ');
+    note.replace(0, 14, head);
+    layer_->InsertRecord(60, note);
+  }
+  layer_->CloseRecordFile(60);
+  const struct {
+    const char* code;
+    bool marked;
+  } cases[] = {
+      {"C10", true},   {"C1000", true},
+      {"C100", false},                  // between two neighbours, neither of them its own
+      {"C1", false},   {"C300", true},  // stored with blanks before it
+      {"C400", true},                   // a note on one of its matters
+      {"C500", false},                  // codes are matched as stored, case and all
+      {"D100", false},                  // past the last note
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    panel_->ClientCode()->setText(c.code);
+    EXPECT_EQ(c.marked, panel_->Delinquent()->isVisibleTo(panel_));
+    EXPECT_FALSE(layer_->IsFileOpen(192));
+  }
+}
+
 TEST_F(ClientLookupTest, DropDownListsFollowTheTypingAndHandOverTheChoice) {
   StartWith();
   panel_->CodeBoxEntered();
