@@ -162,8 +162,9 @@ bool TClientF::PostClient(bool matters_follow) {
   Database& database = context_.dm2.CWDatabase;
   const bool editing = clients.state() == TableState::kEdit;
   const std::string typed = clients.record();
-  const std::optional<Table::Bookmark> place =
-      editing ? std::optional(clients.GetBookmark()) : std::nullopt;
+  // Only an edited client has matters that follow it, so only its post can be
+  // taken back after it reached the file.
+  const Table::Bookmark place = editing ? clients.GetBookmark() : 0;
   bool posted = false;
   try {
     // The client and its matters change together or not at all: a matter file
@@ -187,7 +188,7 @@ bool TClientF::PostClient(bool matters_follow) {
     if (posted) {
       ShowError(std::string("Unable to open or access the file ycase.lf.") + AssistanceTrailer);
       // The file holds the client as it was; show it as typed, still being edited.
-      clients.GotoBookmark(*place);
+      clients.GotoBookmark(place);
       clients.Edit();
       clients.RestoreEditedRecord(typed);
     }
