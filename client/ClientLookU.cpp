@@ -196,12 +196,13 @@ bool TClientLookF::OpenTables() {
   }
   open_failed_ = false;
   if (code_list_ != nullptr) return true;
-  code_list_ = new LookupDropDown(client_code_, dm_->Client1_,
-                                  {{"Client Code", 10}, {"LastCommaFirst", 45}, {"City", 28}},
-                                  "Client Code", this);
-  name_list_ = new LookupDropDown(client_name_, dm_->Client2_,
-                                  {{"LastCommaFirst", 55}, {"Client Code", 11}, {"City", 28}},
-                                  "LastCommaFirst", this);
+  code_list_ = new LookupDropDown(
+      client_code_, dm_->Client1_,
+      {{"Client Code", 10, ""}, {"LastCommaFirst", 45, ""}, {"City", 28, ""}}, "Client Code", this);
+  name_list_ =
+      new LookupDropDown(client_name_, dm_->Client2_,
+                         {{"LastCommaFirst", 55, ""}, {"Client Code", 11, ""}, {"City", 28, ""}},
+                         "LastCommaFirst", this);
   // Without the right to choose existing clients the name box offers no list.
   name_list_->SetAutomatic(values_->rights.FileAllows(6) && !edit_mode_);
   PaintLookupList(client_code_);

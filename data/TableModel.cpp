@@ -32,11 +32,20 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (role != Qt::DisplayRole) return {};
   if (orientation == Qt::Horizontal) {
-    return section >= 0 && section < headers_.size() ? QVariant(headers_[section]) : QVariant();
+    if (section < 0 || section >= headers_.size()) return {};
+    if (role == kFieldNameRole) return headers_[section];
+    if (role != Qt::DisplayRole) return {};
+    const auto title = titles_.find(section);
+    return title != titles_.end() ? title->second : headers_[section];
   }
+  if (role != Qt::DisplayRole) return {};
   return section + 1;
+}
+
+void TableModel::SetTitle(int column, const QString& title) {
+  titles_[column] = title;
+  emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 bool TableModel::ReadBatch(Table& cursor, void (Table::*step)(), bool (Table::*ended)() const,

@@ -3,6 +3,7 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,6 +33,8 @@ class TableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
+  // The header role that answers a column's field name, whatever its title.
+  static constexpr int kFieldNameRole = Qt::UserRole;
   static constexpr int kBatchRows = 64;
 
   // Opens a cursor set up as `source` (name, fields, key, filter). Throws
@@ -57,6 +60,9 @@ class TableModel : public QAbstractTableModel {
   // REQUIRES: 0 <= row < rowCount(), 0 <= column < columnCount().
   const std::string& CellText(int row, int column) const;
 
+  // The heading a view shows over `column` (by default its field name).
+  void SetTitle(int column, const QString& title);
+
   // Reads the rows again from the first, after the records changed.
   void Reload();
   // Reads the rows again with the record at `record` (a bookmark of a table
@@ -81,6 +87,7 @@ class TableModel : public QAbstractTableModel {
   std::unique_ptr<Table> earlier_;  // at row 0, once earlier rows were asked for
   std::deque<Row> rows_;
   QStringList headers_;
+  std::map<int, QString> titles_;
   std::optional<Table::Bookmark> start_;  // row 0 when not the first record
   bool at_end_ = false;
   bool started_ = false;

@@ -175,7 +175,8 @@ void TBillingBoxF::Activate() {
   }
   format_list_ = std::make_unique<LookupDropDown>(
       abf_code_, *TSC_,
-      std::vector<LookupDropDown::Column>{{"TableName", 5}, {"TableLongName", kLongNameLength}},
+      std::vector<LookupDropDown::Column>{{"TableName", 5, ""},
+                                          {"TableLongName", kLongNameLength, ""}},
       "TableName");
   connect(format_list_.get(), &LookupDropDown::chosen, this,
           [this] { abf_code_->TypeText(abf_code_->text()); });

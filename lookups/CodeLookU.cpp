@@ -66,10 +66,11 @@ bool TCodeLookF::activated() const {
 bool TCodeLookF::Activate() {
   if (lists_.activated()) return true;
   if (!lists_.Activate()) return false;
-  code_list_ = new LookupDropDown(table_code_, lists_.Codes1_(), {{"code", 5}, {"Description", 75}},
-                                  "code", this);
+  code_list_ =
+      new LookupDropDown(table_code_, lists_.Codes1_(),
+                         {{"code", 5, "code"}, {"Description", 75, "Description"}}, "code", this);
   description_list_ =
-      new LookupDropDown(table_desc_, lists_.Codes2_(), {{"DescCode", 75}}, "DescCode", this);
+      new LookupDropDown(table_desc_, lists_.Codes2_(), {{"DescCode", 75, ""}}, "DescCode", this);
   for (QLineEdit* box : {static_cast<QLineEdit*>(table_code_), table_desc_}) {
     PaintLookupList(box);
     // Again, so that the panel sees the box's keys before its new list does.

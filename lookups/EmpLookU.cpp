@@ -138,10 +138,11 @@ void TEmpLookF::ReadInactiveEmployees() {
 }
 
 void TEmpLookF::MakeLists() {
-  code_list_ = new LookupDropDown(cca_code_, *emp1_, {{"Employee Code", 6}, {"LastCommaFirst", 30}},
-                                  "Employee Code", this);
+  code_list_ = new LookupDropDown(
+      cca_code_, *emp1_, {{"Employee Code", 6, "Employee Code"}, {"LastCommaFirst", 30, ""}},
+      "Employee Code", this);
   name_list_ =
-      new LookupDropDown(cca_name_, *emp2_, {{"LastCommaFirst", 37}}, "LastCommaFirst", this);
+      new LookupDropDown(cca_name_, *emp2_, {{"LastCommaFirst", 37, ""}}, "LastCommaFirst", this);
   for (QLineEdit* box : {static_cast<QLineEdit*>(cca_code_), cca_name_}) {
     PaintLookupList(box);
     // Again, so that the panel sees the box's keys before its new list does.

@@ -76,18 +76,28 @@ void LookupDropDown::Load() {
   // place); the grid shows the list's columns, in the list's order.
   for (int column = 0; column < model_->columnCount(); ++column)
     grid_->setColumnHidden(column, true);
-  const int character = box_->fontMetrics().averageCharWidth();
+  // Codes are capitals and digits: a digit's width per character lets a full
+  // code show, where the average letter would cut it.
+  const QFontMetrics metrics = box_->fontMetrics();
+  const int character = metrics.horizontalAdvance(QChar('0'));
+  const int padding = 2 * metrics.horizontalAdvance(QChar(' '));
   int width = 0;
+  bool titled = false;
   for (size_t place = 0; place < columns_.size(); ++place) {
     const int column = ColumnOf(columns_[place].field);
-    const int pixels = columns_[place].width_in_characters * character;
+    const int pixels = columns_[place].width_in_characters * character + padding;
     grid_->setColumnHidden(column, false);
     grid_->setColumnWidth(column, pixels);
     grid_->horizontalHeader()->moveSection(grid_->horizontalHeader()->visualIndex(column),
                                            static_cast<int>(place));
+    model_->SetTitle(column, QString::fromStdString(columns_[place].title));
+    titled = titled || !columns_[place].title.empty();
     width += pixels;
   }
-  popup_->resize(width + 24, 12 * box_->fontMetrics().height());
+  grid_->horizontalHeader()->setVisible(titled);
+  grid_->verticalHeader()->setDefaultSectionSize(metrics.height() + 4);
+  popup_->resize(width + grid_->verticalScrollBar()->sizeHint().width() + 4,
+                 12 * (metrics.height() + 4));
 }
 
 bool LookupDropDown::IsOpen() const {
@@ -122,7 +132,11 @@ void LookupDropDown::Close() {
 
 int LookupDropDown::ColumnOf(const std::string& field) const {
   for (int column = 0; column < model_->columnCount(); ++column) {
-    if (model_->headerData(column, Qt::Horizontal).toString().toStdString() == field) return column;
+    if (model_->headerData(column, Qt::Horizontal, TableModel::kFieldNameRole)
+            .toString()
+            .toStdString() == field) {
+      return column;
+    }
   }
   throw std::invalid_argument("The drop-down list of " + box_->objectName().toStdString() +
                               " has no field " + field);

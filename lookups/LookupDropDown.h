@@ -37,6 +37,8 @@ class LookupDropDown : public QObject {
   struct Column {
     std::string field;
     int width_in_characters;
+    // The column's heading; a list whose columns have none shows no headings.
+    std::string title;
   };
 
   // `lookup_field` is the column whose text the box shows and matches.

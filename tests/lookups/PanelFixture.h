@@ -15,6 +15,7 @@
 
 #include "app/StartupValues.h"
 #include "data/CWWDatModU.h"
+#include "data/TableModel.h"
 #include "lookups/EditPanel.h"
 #include "platform/Termination.h"
 #include "records/RecordFileLayer.h"
@@ -94,7 +95,9 @@ class PanelFixture : public ::testing::Test {
       model->fetchMore(QModelIndex());
     int column = 0;
     while (column < model->columnCount() &&
-           model->headerData(column, Qt::Horizontal).toString().toStdString() != field) {
+           model->headerData(column, Qt::Horizontal, TableModel::kFieldNameRole)
+                   .toString()
+                   .toStdString() != field) {
       ++column;
     }
     for (int row = 0; row < model->rowCount(); ++row) {

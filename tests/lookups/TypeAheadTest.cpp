@@ -68,11 +68,11 @@ class TypeAheadTest : public ::testing::Test {
     name_box_.setObjectName("ClientName");
     code_list_ = std::make_unique<LookupDropDown>(
         &code_box_, dm_.Client1_,
-        std::vector<LookupDropDown::Column>{{"Client Code", 10}, {"LastCommaFirst", 45}},
+        std::vector<LookupDropDown::Column>{{"Client Code", 10, ""}, {"LastCommaFirst", 45, ""}},
         "Client Code");
     name_list_ = std::make_unique<LookupDropDown>(
         &name_box_, dm_.Client2_,
-        std::vector<LookupDropDown::Column>{{"LastCommaFirst", 55}, {"Client Code", 11}},
+        std::vector<LookupDropDown::Column>{{"LastCommaFirst", 55, ""}, {"Client Code", 11, ""}},
         "LastCommaFirst");
   }
 
