@@ -166,6 +166,23 @@ TEST_F(ClientKeyboardTest, EnterChoosesFromTheListAndMovesOn) {
   EXPECT_EQ("Busy", NameBox()->text());
 }
 
+TEST_F(ClientKeyboardTest, AltDownOpensTheCodeListOnlyWhereItIsOffered) {
+  StartKeyboardOffice();
+  auto grid = [this] { return CodeBox()->findChild<QTableView*>("ClientCodeDropDown"); };
+  CodeBox()->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  ASSERT_NE(nullptr, grid());
+  EXPECT_TRUE(grid()->isVisible());
+  Key(Qt::Key_Escape);
+  // A new client: the code box has no list to offer.
+  Type("N9");
+  Key(Qt::Key_Tab);
+  ASSERT_EQ("Adding Current Record", screen_->StateText());
+  CodeBox()->setFocus(Qt::TabFocusReason);
+  Key(Qt::Key_Down, Qt::AltModifier);
+  EXPECT_FALSE(grid()->isVisible());
+}
+
 TEST_F(ClientKeyboardTest, AMousePickInTheListMovesOn) {
   StartKeyboardOffice();
   CodeBox()->setFocus(Qt::TabFocusReason);
