@@ -28,6 +28,7 @@
 #include "client/ClientLookU.h"
 #include "client/ClientStatusBar.h"
 #include "client/DelinquentTracking.h"
+#include "client/PasteU.h"
 #include "client/ResizeMenu.h"
 #include "data/CWWDatModU.h"
 #include "lookups/CodeValidation.h"
@@ -237,9 +238,11 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     button->setEnabled(b.slot != nullptr);
     if (b.slot) connect(button, &QPushButton::clicked, this, b.slot);
   }
-  // Address copy and paste come with the clip file; until then they stay off.
-  copy_button_->setEnabled(false);
+  connect(copy_button_, &QPushButton::clicked, this, &TClientF::CopyAddress);
+  connect(paste_button_, &QPushButton::clicked, this, &TClientF::PasteAddress);
+  // Paste waits for an address on the clip.
   paste_button_->setEnabled(false);
+  paste_form_ = new TPasteF(this);
   copy_button_->hide();
   paste_button_->hide();
   case_navigator_->hide();
@@ -773,6 +776,9 @@ void TClientF::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && isMinimized()) {
     context_.suite.BroadcastMinimize();
   }
+  // An address copied elsewhere on this workstation is offered as soon as the
+  // screen is back in front.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ReadAddressClip();
   QMainWindow::changeEvent(event);
 }
 

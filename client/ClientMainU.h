@@ -10,6 +10,7 @@
 #include "app/StartupValues.h"
 #include "client/ClientStateTable.h"
 #include "client/ClientValues.h"
+#include "client/ClipAddress.h"
 #include "client/KeyChain.h"
 #include "client/ScreenSizes.h"
 #include "data/Table.h"
@@ -35,6 +36,7 @@ class TCodeLookF;
 class TEmpLookF1;
 class TFCSalesTaxF;
 class TOfficeCodeF;
+class TPasteF;
 class Env;
 class RecordFileLayer;
 class RecordManagerBinding;
@@ -93,6 +95,11 @@ class TClientF : public QMainWindow, private TableObserver {
   // matters when they must follow, appends the audit lines and clears the screen.
   // Does nothing unless Save is enabled.
   void Save();
+  // The shown client's name and address onto the workstation's clip file
+  // (BitBtnCopy), and the parts the user chooses of the clip into the shown
+  // client, which then waits to be saved (BitBtnPaste).
+  void CopyAddress();
+  void PasteAddress();
 
   // The validation request: checks the pending lookup box. True when focus may
   // leave it; otherwise the box keeps (gets back) the focus.
@@ -158,6 +165,9 @@ class TClientF : public QMainWindow, private TableObserver {
   void ClientShown();
   void ReactivateShownClient();
   bool OpenCodeTables();
+  std::string AddressClipPath() const;
+  // Takes the clip file's address when it holds one; Paste is offered from then on.
+  void ReadAddressClip();
 
   // What the screen does with the program's keys and clicks before the control
   // gets them; true when the event is consumed.
@@ -223,6 +233,10 @@ class TClientF : public QMainWindow, private TableObserver {
   QPushButton* paste_button_ = nullptr;
   QPushButton* save_button_ = nullptr;
   QPushButton* delete_button_ = nullptr;
+  TPasteF* paste_form_ = nullptr;
+  TClipAddress clip_;
+  // The clip file failure last shown, so that each is shown once.
+  std::string reported_clip_failure_;
   QTimer* stay_alive_timer_ = nullptr;
 
   QAction* save_action_ = nullptr;

@@ -69,6 +69,17 @@ class ClientOfficeFixture : public ClientScreenFixture {
          {"Case Status 1", "X"}});
     Add("ycase.lf", "YCASE",
         {{"Client Code", "C200"}, {"Case Suffix", "7"}, {"Client Coord Atty", "EA"}});
+    ShowScreen();
+  }
+
+  // The program closes and starts again on the same office.
+  void RestartOffice() {
+    Restart();
+    ShowScreen();
+  }
+
+  // Shows the screen as the program does at its start, in front.
+  void ShowScreen() {
     ASSERT_TRUE(screen_->PrepareFirstShow());
     screen_->show();
     QApplication::setActiveWindow(screen_.get());

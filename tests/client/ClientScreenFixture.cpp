@@ -35,12 +35,22 @@ void ClientScreenFixture::Stop() {
   if (std::filesystem::exists(sibling_log())) {
     QProcess::execute(CASEWRIGHT_TEST_SIBLING, {"--quit"});
   }
+  EndScreen();
+  environment_.reset();
+}
+
+void ClientScreenFixture::EndScreen() {
+  screen_.reset();
   layer_.reset();
   dm2_.reset();
   dm_.reset();
-  environment_.reset();
   values_ = StartupValues();
   ClearTerminationRequest();
+}
+
+void ClientScreenFixture::Restart() {
+  EndScreen();
+  MakeScreen();
 }
 
 ClientScreenFixture::~ClientScreenFixture() {
@@ -60,12 +70,6 @@ void ClientScreenFixture::Start(const std::function<void(setup::InitOptions&)>& 
     std::filesystem::create_symlink(CASEWRIGHT_TEST_SIBLING,
                                     environment_->program_folder() + "/" + sibling);
   }
-  ASSERT_TRUE(ReadLoadValues(environment_->settings(), *Env::Default(),
-                             environment_->program_folder() + "/zovozuri",
-                             environment_->paths().config_folder, &values_));
-  dm_ = std::make_unique<TDM>(environment_->manager(), values_.data_folder);
-  dm2_ = std::make_unique<TDM2>(environment_->manager(), values_.data_folder);
-  layer_ = std::make_unique<RecordFileLayer>(environment_->manager());
   suite_ = std::make_unique<SuiteIntegration>(
       SuiteIntegration::Options{runtime_folder_,
                                 {"zovozuri", "TClientF", TClientF::Caption().toStdString(),
@@ -73,9 +77,20 @@ void ClientScreenFixture::Start(const std::function<void(setup::InitOptions&)>& 
                                 {},
                                 std::chrono::milliseconds(10000)});
   ASSERT_TRUE(suite_->Listen().ok());
+  arguments_ = std::move(arguments);
+  MakeScreen();
+}
+
+void ClientScreenFixture::MakeScreen() {
+  ASSERT_TRUE(ReadLoadValues(environment_->settings(), *Env::Default(),
+                             environment_->program_folder() + "/zovozuri",
+                             environment_->paths().config_folder, &values_));
+  dm_ = std::make_unique<TDM>(environment_->manager(), values_.data_folder);
+  dm2_ = std::make_unique<TDM2>(environment_->manager(), values_.data_folder);
+  layer_ = std::make_unique<RecordFileLayer>(environment_->manager());
   screen_ = std::make_unique<TClientF>(ClientScreenContext{values_, environment_->settings(), *dm_,
                                                            *dm2_, environment_->manager(), *layer_,
-                                                           *suite_, *Env::Default(), arguments});
+                                                           *suite_, *Env::Default(), arguments_});
 }
 
 void ClientScreenFixture::SetHostValue(const std::string& name, const std::string& value) {

@@ -34,6 +34,9 @@ class ClientScreenFixture : public ::testing::Test {
              std::vector<std::string> arguments = {});
   // Ends the screen and removes its environment.
   void Stop();
+  // Ends the screen and makes it again over the same environment, as a program
+  // closed and started again with the same command line.
+  void Restart();
   // Writes a Host value straight into the settings.
   void SetHostValue(const std::string& name, const std::string& value);
   // Runs the event loop until `done` or `timeout_ms`.
@@ -43,6 +46,7 @@ class ClientScreenFixture : public ::testing::Test {
   const std::string& runtime_folder() const { return runtime_folder_; }
 
   ScriptedMessageBox boxes_;
+  std::vector<std::string> arguments_;
   TempFolder bus_folder_;
   std::string runtime_folder_;
   std::unique_ptr<TestEnvironment> environment_;
@@ -52,6 +56,11 @@ class ClientScreenFixture : public ::testing::Test {
   std::unique_ptr<RecordFileLayer> layer_;
   std::unique_ptr<SuiteIntegration> suite_;
   std::unique_ptr<TClientF> screen_;
+
+ private:
+  // Reads the start-up values and makes the data modules and the screen.
+  void MakeScreen();
+  void EndScreen();
 };
 
 }  // namespace cw::testing
