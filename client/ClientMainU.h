@@ -93,6 +93,9 @@ class TClientF : public QMainWindow, private TableObserver {
   // matters when they must follow, appends the audit lines and clears the screen.
   // Does nothing unless Save is enabled.
   void Save();
+  // The "+" button of the coordinating-attorney panel: the shown client's
+  // additional coordinating attorneys, edited and stored in their own form.
+  void AssignAdditionalAttorneys();
 
   // The validation request: checks the pending lookup box. True when focus may
   // leave it; otherwise the box keeps (gets back) the focus.

@@ -38,8 +38,8 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
   Start([](setup::InitOptions& options) { options.demo = true; });
   ASSERT_TRUE(screen_->PrepareFirstShow());
   screen_->ShowEdits();
-  for (const char* name : {"UndeleteBitBtn", "GridViewBitBtn", "BitBtnCopy", "BitBtnPaste",
-                           "DeleteBitBtn", "Button1"}) {
+  for (const char* name :
+       {"UndeleteBitBtn", "GridViewBitBtn", "BitBtnCopy", "BitBtnPaste", "DeleteBitBtn"}) {
     auto* button = screen_->findChild<QAbstractButton*>(name);
     ASSERT_NE(nullptr, button) << name;
     EXPECT_FALSE(button->isEnabled()) << name;
