@@ -72,6 +72,8 @@ void TClientF::BuildPanels(QWidget* parent) {
   // The order of creation is the order of start-up: the attorney panel before the
   // client panel, then the office, client type 1 and address panels.
   attorney_ = new TEmpLookF1(panels, parent);
+  connect(attorney_->AddAttorneysButton(), &QPushButton::clicked, this,
+          &TClientF::AssignAdditionalAttorneys);
   client_panel_ = new TClientLookF(parent);
   office_ = new TOfficeCodeF(panels, parent);
   client_type_1_ = new TClType1F(panels, parent);

@@ -31,6 +31,7 @@
 #include "client/PasteU.h"
 #include "client/ResizeMenu.h"
 #include "data/CWWDatModU.h"
+#include "lookups/CCAU.h"
 #include "lookups/CodeValidation.h"
 #include "platform/ContactTexts.h"
 #include "platform/DateText.h"
@@ -438,6 +439,7 @@ bool TClientF::PrepareFirstShow() {
   values.hide_inactive =
       context_.settings.ReadValue("HideInactiveClientsOnClientScreen", false) == "Y";
   hide_inactive_action_->setChecked(values.hide_inactive);
+  attorney_->AddAttorneysButton()->setEnabled(true);
 
   SetUpStayAliveTimer();
   std::string size_step = context_.settings.ReadValue("ClFormSize", false);

@@ -100,6 +100,9 @@ class TClientF : public QMainWindow, private TableObserver {
   // client, which then waits to be saved (BitBtnPaste).
   void CopyAddress();
   void PasteAddress();
+  // The "+" button of the coordinating-attorney panel: the shown client's
+  // additional coordinating attorneys, edited and stored in their own form.
+  void AssignAdditionalAttorneys();
 
   // The validation request: checks the pending lookup box. True when focus may
   // leave it; otherwise the box keeps (gets back) the focus.

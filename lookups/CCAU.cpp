@@ -26,7 +26,8 @@ TEmpLookF1::TEmpLookF1(PanelContext context, QWidget* parent)
     const int side = box->sizeHint().height();
     button->setFixedSize(side, side);
   });
-  // Opens the additional coordinating attorneys, which this program does not offer yet.
+  // The client screen opens the additional coordinating attorneys and enables the
+  // button at start-up.
   button_->setEnabled(false);
 
   auto* layout = static_cast<QHBoxLayout*>(content()->layout());

@@ -8,7 +8,7 @@ namespace cw {
 
 // The coordinating attorney panel of the client screen: the employee lookup with
 // the labels "Coordinating" / "Attorney" and the "+" button `Button1` for the
-// additional coordinating attorneys (disabled until that form exists).
+// additional coordinating attorneys (disabled until the client screen enables it).
 //
 // Thread safety: user-interface thread only.
 class TEmpLookF1 : public TEmpLookF {

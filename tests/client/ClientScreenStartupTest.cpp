@@ -38,7 +38,7 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
   Start([](setup::InitOptions& options) { options.demo = true; });
   ASSERT_TRUE(screen_->PrepareFirstShow());
   screen_->ShowEdits();
-  for (const char* name : {"UndeleteBitBtn", "GridViewBitBtn", "DeleteBitBtn", "Button1"}) {
+  for (const char* name : {"UndeleteBitBtn", "GridViewBitBtn", "DeleteBitBtn"}) {
     auto* button = screen_->findChild<QAbstractButton*>(name);
     ASSERT_NE(nullptr, button) << name;
     EXPECT_FALSE(button->isEnabled()) << name;

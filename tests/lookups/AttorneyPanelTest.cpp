@@ -67,7 +67,7 @@ TEST_F(AttorneyPanelTest, ThePanelCarriesItsNamesTagsAndADisabledPlusButton) {
   ASSERT_EQ(panel->AddAttorneysButton(), button);
   EXPECT_EQ("+", button->text());
   EXPECT_EQ("Assign additional coordinating attorneys for reporting purposes", button->toolTip());
-  EXPECT_FALSE(button->isEnabled());  // the form it opens is not there yet
+  EXPECT_FALSE(button->isEnabled());  // until the client screen's start-up
 }
 
 TEST_F(AttorneyPanelTest, ListsShowOnlyActiveEmployeesByCodeAndByName) {
