@@ -183,6 +183,17 @@ class TClientF : public QMainWindow, private TableObserver {
   void AppendAuditLines(bool created, const TClientValues& before);
   void StoreAuditTrailChoice();
 
+  // Delete, Undelete and Permanently delete (ClientDelete.cpp).
+  void DeleteClient();
+  // Moves the current client into the deleted-clients file; false after the
+  // failure was shown, the client then still in the client file.
+  bool MoveToDeletedClients(const std::string& code);
+  void UndeleteClients();
+  // Moves the clients of the undelete list lines back, one transaction each,
+  // stopping at the first failure.
+  void UndeleteLines(const std::vector<std::string>& lines);
+  void PermanentlyDeleteClient();
+
   // TableObserver
   void StateChanged(Table& table) override;
   void RecordChanged(Table& table) override;
