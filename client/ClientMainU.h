@@ -61,8 +61,8 @@ struct ClientScreenContext {
 // The client screen, the program's only main window: the speed bar, the client
 // panel, the edit panels, the button panel and the status bar, with the menus.
 // It follows the client table's states in its status bar and buttons, clears,
-// walks through clients, takes the client selections other programs send, starts
-// the case screen and account status, and closes in order.
+// deletes and undeletes clients, walks through clients, takes the client selections other programs
+// send, starts the case screen and account status, and closes in order.
 //
 // Thread safety: user-interface thread only.
 class TClientF : public QMainWindow, private TableObserver {

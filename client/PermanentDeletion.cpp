@@ -11,6 +11,8 @@ constexpr std::size_t kClientRecordLength = 393;
 constexpr std::size_t kMatterRecordLength = 439;
 constexpr std::size_t kCodeOffset = 4;
 constexpr std::size_t kCodeLength = 7;
+// Key 0 is the auto-increment number; key 1 begins with the client code.
+constexpr int kClientCodeKey = 1;
 
 std::string_view CodeOf(std::string_view record) {
   return record.size() <= kCodeOffset ? std::string_view()
@@ -81,6 +83,8 @@ void PermanentDeletion::DeleteDeletedClient() {
 
 void PermanentDeletion::OpenDeletedMatters() {
   Open(kDeletedMattersFileNumber, DeletedMattersPath());
+  // The count stops at the first later code, so it reads in client code order.
+  layer_.SetIndex(kDeletedMattersFileNumber, kClientCodeKey);
 }
 
 int PermanentDeletion::CountDeletedMatters(std::string_view code) {

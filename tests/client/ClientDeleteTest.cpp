@@ -307,9 +307,10 @@ TEST_F(ClientDeleteTest, UndeleteIsRefusedWithoutTheRightsOrWhileAClientIsBeingC
 
 TEST_F(ClientDeleteTest, PermanentDeleteRemovesTheClientWithItsDeletedMatters) {
   StartWithDeletedClients();
+  // Written out of code order, as matters are deleted over the years.
+  Add("CaseSave.LF", "YCASE", {{"Client Code", "D200"}, {"Case Suffix", "1"}});
   for (const char* suffix : {"1", "2", "3"})
     Add("CaseSave.LF", "YCASE", {{"Client Code", "D100"}, {"Case Suffix", suffix}});
-  Add("CaseSave.LF", "YCASE", {{"Client Code", "D200"}, {"Case Suffix", "1"}});
   Add("CaseSave.LF", "YCASE", {{"Client Code", "C100"}, {"Case Suffix", "9"}});
 
   boxes_.Expect(MessageKind::kConfirmation,
