@@ -4,11 +4,9 @@
 // screen.
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "client/ClientFileMoves.h"
-#include "client/ClientLookU.h"
 #include "client/ClientMainU.h"
 #include "client/DeletedClientTexts.h"
 #include "client/PermDelU.h"
@@ -17,7 +15,6 @@
 #include "data/DM2U.h"
 #include "platform/ContactTexts.h"
 #include "platform/MessageBox.h"
-#include "platform/qt/RecordText.h"
 #include "records/FileDates.h"
 #include "shares/ShareListFile.h"
 
@@ -92,8 +89,7 @@ void TClientF::DeleteClient() {
     const std::string first_name = clients.FieldByName("Client First Name").AsString();
     const std::string last_name = clients.FieldByName("Client Last Name").AsString();
     if (!MoveToDeletedClients(code)) return;
-    RemoveShareList(context_.layer, context_.values.data_folder,
-                    RecordText(client_panel_->ClientCode()->text()), context_.env);
+    RemoveShareList(context_.layer, context_.values.data_folder, code, context_.env);
     if (audit_action_->isChecked()) {
       AppendClientMoveAudit(ClientMove::kDeleted, code, first_name, last_name,
                             context_.values.client_audit_list);
