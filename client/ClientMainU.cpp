@@ -225,7 +225,7 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     const char* caption;
     void (TClientF::*slot)();
   } buttons[] = {
-      {"UndeleteBitBtn", "&Undelete", nullptr},
+      {"UndeleteBitBtn", "&Undelete", &TClientF::UndeleteClients},
       {"GridViewBitBtn", "Se&arch/Replace", nullptr},
       {"CaseScreenBitBtn", "&Case Screen", &TClientF::StartCaseScreen},
       {"AccountStatusBitBtn", "Account Status", &TClientF::StartAccountStatus},
@@ -234,8 +234,8 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     auto* button = new QPushButton(b.caption, bar);
     button->setObjectName(b.name);
     layout->addWidget(button);
-    // Undelete and the grid view come with their own screens; until then they
-    // are shown but cannot be pressed.
+    // The grid view comes with its own screen; until then it is shown but
+    // cannot be pressed.
     button->setEnabled(b.slot != nullptr);
     if (b.slot) connect(button, &QPushButton::clicked, this, b.slot);
   }
@@ -268,6 +268,7 @@ void TClientF::BuildButtons(QWidget* parent) {
     layout->addWidget(button);
   }
   connect(save_button_, &QPushButton::clicked, this, &TClientF::Save);
+  connect(delete_button_, &QPushButton::clicked, this, &TClientF::DeleteClient);
   connect(clear, &QPushButton::clicked, this, &TClientF::Clear);
   connect(help, &QPushButton::clicked, this, &TClientF::OpenHelp);
   connect(exit, &QPushButton::clicked, this, &TClientF::close);
@@ -296,9 +297,11 @@ void TClientF::BuildMenus() {
           &TClientF::Clear);
   delete_action_ = AddAction(edit, "Deletethisclient1", "&Delete this client");
   delete_action_->setEnabled(false);
-  AddAction(edit, "Undeleteaclient1", "&Undelete a client")->setEnabled(false);
-  AddAction(edit, "PermDelete1", "&Permanently delete a previously deleted client")
-      ->setEnabled(false);
+  connect(delete_action_, &QAction::triggered, this, &TClientF::DeleteClient);
+  connect(AddAction(edit, "Undeleteaclient1", "&Undelete a client"), &QAction::triggered, this,
+          &TClientF::UndeleteClients);
+  connect(AddAction(edit, "PermDelete1", "&Permanently delete a previously deleted client"),
+          &QAction::triggered, this, &TClientF::PermanentlyDeleteClient);
   reallocation_action_ =
       AddAction(edit, "DummyReceptorReallocation1", "Du&mmy-receptor Reallocation");
   reallocation_action_->setEnabled(false);
@@ -380,8 +383,12 @@ void TClientF::Apply(const ClientScreenEffect& effect) {
     save_button_->setEnabled(*effect.save_enabled);
     save_action_->setEnabled(*effect.save_enabled);
   }
-  // Delete and the reallocation are offered once their screens exist; until
-  // then their controls stay off whatever the state allows.
+  if (effect.delete_enabled) {
+    delete_button_->setEnabled(*effect.delete_enabled);
+    delete_action_->setEnabled(*effect.delete_enabled);
+  }
+  // The reallocation is offered once its screen exists; until then it stays
+  // off whatever the state allows.
   if (effect.navigator_visible) case_navigator_->setVisible(*effect.navigator_visible);
   if (effect.edit_panels_shown) edit_panels_shown_ = *effect.edit_panels_shown;
   if (effect.reload_check_boxes) LoadStatusBoxes(clearing_);

@@ -63,8 +63,8 @@ struct ClientScreenContext {
 // The client screen, the program's only main window: the speed bar, the client
 // panel, the edit panels, the button panel and the status bar, with the menus.
 // It follows the client table's states in its status bar and buttons, clears,
-// walks through clients, takes the client selections other programs send, starts
-// the case screen and account status, and closes in order.
+// deletes and undeletes clients, walks through clients, takes the client selections other programs
+// send, starts the case screen and account status, and closes in order.
 //
 // Thread safety: user-interface thread only.
 class TClientF : public QMainWindow, private TableObserver {
@@ -195,6 +195,17 @@ class TClientF : public QMainWindow, private TableObserver {
   bool PostClient(bool matters_follow);
   void AppendAuditLines(bool created, const TClientValues& before);
   void StoreAuditTrailChoice();
+
+  // Delete, Undelete and Permanently delete (ClientDelete.cpp).
+  void DeleteClient();
+  // Moves the current client into the deleted-clients file; false after the
+  // failure was shown, the client then still in the client file.
+  bool MoveToDeletedClients(const std::string& code);
+  void UndeleteClients();
+  // Moves the clients of the undelete list lines back, one transaction each,
+  // stopping at the first failure.
+  void UndeleteLines(const std::vector<std::string>& lines);
+  void PermanentlyDeleteClient();
 
   // TableObserver
   void StateChanged(Table& table) override;

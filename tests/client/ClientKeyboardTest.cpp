@@ -201,10 +201,15 @@ TEST_F(ClientKeyboardTest, AltKeysRunTheirCommandOnce) {
   StartOffice();
   HelpCatcher help;
   ChooseByCode("C100");
-  // Search/Replace and Delete cannot be pressed yet: their keys do nothing.
+  // Search/Replace cannot be pressed yet: its key does nothing.
   Key(Qt::Key_A, Qt::AltModifier);
-  Key(Qt::Key_L, Qt::AltModifier);
   EXPECT_TRUE(boxes_.shown().empty());
+  // Delete runs once; the client's matters refuse it.
+  boxes_.Expect(MessageKind::kInformation,
+                "There are one or more matters assigned to this client.\rAs a result, you may not "
+                "delete it.");
+  Key(Qt::Key_L, Qt::AltModifier);
+  EXPECT_EQ(1u, boxes_.shown().size());
   EXPECT_EQ("Viewing Current Record", screen_->StateText());
   // Nothing to save: Alt+S does nothing.
   Key(Qt::Key_S, Qt::AltModifier);

@@ -38,14 +38,11 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
   Start([](setup::InitOptions& options) { options.demo = true; });
   ASSERT_TRUE(screen_->PrepareFirstShow());
   screen_->ShowEdits();
-  for (const char* name : {"UndeleteBitBtn", "GridViewBitBtn", "DeleteBitBtn"}) {
-    auto* button = screen_->findChild<QAbstractButton*>(name);
-    ASSERT_NE(nullptr, button) << name;
-    EXPECT_FALSE(button->isEnabled()) << name;
-  }
-  for (const char* name :
-       {"GridView1", "Deletethisclient1", "Undeleteaclient1", "PermDelete1",
-        "DummyReceptorReallocation1", "Scan1", "DefaultCaseManagerTemplate1", "CaseManager1"}) {
+  auto* grid_view = screen_->findChild<QAbstractButton*>("GridViewBitBtn");
+  ASSERT_NE(nullptr, grid_view);
+  EXPECT_FALSE(grid_view->isEnabled());
+  for (const char* name : {"GridView1", "DummyReceptorReallocation1", "Scan1",
+                           "DefaultCaseManagerTemplate1", "CaseManager1"}) {
     auto* action = screen_->findChild<QAction*>(name);
     ASSERT_NE(nullptr, action) << name;
     EXPECT_FALSE(action->isEnabled()) << name;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -118,17 +119,25 @@ TEST_F(ClientScreenSuiteTest, TableEventsSetTheStateTextAndButtons) {
   EXPECT_EQ("Waiting for Input", screen_->StateText());
   screen_->ShowEdits();
   EXPECT_EQ("Viewing Current Record", screen_->StateText());
-  // Deleting is not offered until it can be done.
-  EXPECT_FALSE(del->isEnabled());
+  auto* delete_item = screen_->findChild<QAction*>("Deletethisclient1");
+  // A shown client may be deleted, while viewed or edited, but not one being added.
+  EXPECT_TRUE(del->isEnabled());
+  EXPECT_TRUE(delete_item->isEnabled());
   EXPECT_FALSE(save->isEnabled());
   clients.Edit();
   EXPECT_EQ("Editing Current Record", screen_->StateText());
   EXPECT_TRUE(save->isEnabled());
+  EXPECT_TRUE(del->isEnabled());
   clients.Cancel();
   EXPECT_FALSE(save->isEnabled());
+  clients.Insert();
+  EXPECT_FALSE(del->isEnabled());
+  EXPECT_FALSE(delete_item->isEnabled());
+  clients.Cancel();
   screen_->Clear();
   EXPECT_EQ("Waiting for Input", screen_->StateText());
   EXPECT_FALSE(del->isEnabled());
+  EXPECT_FALSE(delete_item->isEnabled());
   clients.Close();
   EXPECT_EQ("Idle", screen_->StateText());
 }
