@@ -321,8 +321,10 @@ void TClientF::BuildMenus() {
   scan_action_ = AddAction(options, "Scan1", "&Scan Grid Results");
   scan_action_->setCheckable(true);
   scan_action_->setEnabled(false);
-  AddAction(options, "DefaultCaseManagerTemplate1", "Default Case &Manager Template")
-      ->setEnabled(false);
+  default_template_action_ =
+      AddAction(options, "DefaultCaseManagerTemplate1", "Default Case &Manager Template");
+  default_template_action_->setEnabled(false);
+  connect(default_template_action_, &QAction::triggered, this, &TClientF::ChooseDefaultTemplate);
   resize_menu_ = new ResizeMenu(options, context_.settings);
   audit_action_ = AddAction(options, "Printaudittrail1", "&Print audit trail");
   audit_action_->setCheckable(true);
@@ -336,9 +338,10 @@ void TClientF::BuildMenus() {
   connect(AddAction(options, "Website1", "Casewright on the &Web"), &QAction::triggered, this,
           &TClientF::OpenWebSite);
 
-  QAction* case_manager = menuBar()->addAction("Case &Manager");
-  case_manager->setObjectName("CaseManager1");
-  case_manager->setEnabled(false);
+  case_manager_action_ = menuBar()->addAction("Case &Manager");
+  case_manager_action_->setObjectName("CaseManager1");
+  case_manager_action_->setEnabled(false);
+  connect(case_manager_action_, &QAction::triggered, this, [this] { RunCaseManager(false); });
 
   QMenu* help = menuBar()->addMenu("&Help");
   help->setObjectName("Help1");
@@ -439,6 +442,7 @@ bool TClientF::PrepareFirstShow() {
   name_action_->setChecked(values.entry_mode == ClientEntryMode::kName);
   hide_edits_action_->trigger();
   SetUpEmailFolder();
+  SetUpTemplates();
 
   audit_action_->setEnabled(true);
   audit_action_->setChecked(context_.settings.ReadValue("ClientAuditTrail", false) == "Y");
@@ -456,6 +460,7 @@ bool TClientF::PrepareFirstShow() {
   }
   values.screen_size_step = static_cast<int>(ScreenSizeStepOf(size_step));
   PlaceWindow();
+  EnableCaseManager();
   values.client_audit_list.clear();
 
   const std::vector<std::string>& arguments = context_.arguments;

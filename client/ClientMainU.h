@@ -14,6 +14,7 @@
 #include "client/KeyChain.h"
 #include "client/ScreenSizes.h"
 #include "data/Table.h"
+#include "templates/TemplateList.h"
 
 class QAction;
 class QActionGroup;
@@ -45,6 +46,7 @@ class SuiteIntegration;
 class TClientLookF;
 class TDM;
 class TDM2;
+class TemplateLinkFile;
 
 // What the client screen works with; everything outlives the screen.
 struct ClientScreenContext {
@@ -235,6 +237,29 @@ class TClientF : public QMainWindow, private TableObserver {
   void StartSibling(const char* name, const char* failure, bool give_up_quickly);
   void OpenWebSite();
   void OpenHelp();
+
+  // The case manager (ClientCaseManager.cpp). At start-up: the default template
+  // from the links file (or the older Host value, taken over), and the menu items.
+  void SetUpTemplates();
+  void EnableCaseManager();
+  // Starts the case manager, or tells a running one about the shown client;
+  // `automatic` for the one run at start-up. Links "Client e-mail" instead while
+  // this workstation has no link.
+  void RunCaseManager(bool automatic);
+  void ChooseDefaultTemplate();
+  std::string CaseManagerFolder() const;
+  std::string TemplateListPath() const;
+  TemplateLinkFile TemplateLinks() const;
+  // False when the list could not be read (the user was told).
+  bool LoadTemplates();
+  // The template numbered `number` of the loaded list names the menu item; a
+  // number not in the list changes nothing.
+  void ApplyTemplate(int number);
+  void LinkClientEmail();
+  // False when the links file could not be written (the user was told).
+  bool StoreTemplateLink(const std::string& number);
+  bool CreateTemplateLinks(const std::string& number);
+  void ClearLegacyTemplate();
   void ShowAbout();
 
   ClientScreenContext context_;
@@ -264,6 +289,13 @@ class TClientF : public QMainWindow, private TableObserver {
   ResizeMenu* resize_menu_ = nullptr;
   // What the stored screen size makes of the window, its text and its panels.
   ScreenScaling scaling_;
+  QAction* case_manager_action_ = nullptr;
+  QAction* default_template_action_ = nullptr;
+  TemplateList template_list_;
+  int current_template_ = -1;
+  // This workstation has no line in the links file.
+  bool link_missing_ = false;
+  bool template_list_failed_ = false;
   QAction* show_edits_action_ = nullptr;
   QAction* hide_edits_action_ = nullptr;
 

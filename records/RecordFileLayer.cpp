@@ -253,8 +253,8 @@ bool RecordFileLayer::LoadRecordManager(std::string* message) {
   return binding_.IsLoaded() || binding_.Load(message);
 }
 
-void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_name,
-                                     int open_mode) {
+void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_name, int open_mode,
+                                     const std::string& lock_question) {
   std::string load_message;
   if (!LoadRecordManager(&load_message)) return;
   if (file_number < 0 || file_number >= kFileCount) throw SilentAbort(kInvalidFileNumberMessage);
@@ -285,9 +285,10 @@ void RecordFileLayer::OpenRecordFile(int file_number, const std::string& table_n
     return Call(kOpen, *handle, owner, &length);
   };
   int status = open();
-  if (!RetryWhileLocked(clock_, "File:  " + table_name + "\r\rA file lock was encountered.  Retry?",
-                        IsOpenLock, open, &status))
-    throw fail(status);
+  const std::string question =
+      lock_question.empty() ? "File:  " + table_name + "\r\rA file lock was encountered.  Retry?"
+                            : lock_question;
+  if (!RetryWhileLocked(clock_, question, IsOpenLock, open, &status)) throw fail(status);
   if (status != kSuccess) throw fail(status);
   handle->key_number = 0;
   status = Stat(*handle, nullptr, nullptr, &handle->record_length);

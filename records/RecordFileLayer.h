@@ -81,7 +81,9 @@ class RecordFileLayer {
 
   // Opens `table_name` (a path, or a path, ";" and a structure code) as
   // `file_number`. Returns quietly when the record manager cannot be loaded.
-  void OpenRecordFile(int file_number, const std::string& table_name, int open_mode = 0);
+  // A locked file is offered for retry with `lock_question` when it is given.
+  void OpenRecordFile(int file_number, const std::string& table_name, int open_mode = 0,
+                      const std::string& lock_question = {});
   // Closes the file; a free slot is left alone.
   void CloseRecordFile(int file_number);
   bool IsFileOpen(int file_number) const;

@@ -1,5 +1,7 @@
 #include "app/qt/SuiteIntegration.h"
 
+#include "platform/FileNames.h"
+#include "platform/bus/SingleInstance.h"
 #include "platform/bus/SuiteMessageNames.h"
 #include "records/FieldCodecs.h"
 
@@ -48,6 +50,19 @@ void SuiteIntegration::BroadcastClientShown(const std::string& code,
 
 void SuiteIntegration::Broadcast(const std::string& name, const std::string& text) {
   bus_.Broadcast({name, instance_id(), text}, SendKind::kSend);
+}
+
+bool SuiteIntegration::IsRunning(const std::string& window_class, const std::string& caption,
+                                 const std::string& program) {
+  constexpr std::chrono::milliseconds kStartUpLockWait(10000);
+  std::unique_ptr<FileLock> lock;
+  if (!Env::Default()
+           ->LockFile(JoinPath(options_.runtime_folder, SingleInstanceGuard::kLockFileName),
+                      kStartUpLockWait, &lock)
+           .ok())
+    return false;
+  return bus_.FindByWindow(window_class, caption).has_value() ||
+         bus_.FindByProgram(program).has_value();
 }
 
 bool SuiteIntegration::Launch(const std::string& program, const std::vector<std::string>& arguments,

@@ -46,6 +46,13 @@ class SuiteIntegration : public QObject {
   // Any other message of the suite, a plain send.
   void Broadcast(const std::string& name, const std::string& text);
 
+  // Whether a program runs that listens with this window class and caption, or
+  // under the program name `program`. Asked while holding the suite's start-up
+  // lock, so that a program halfway through starting is seen once it listens;
+  // no when the lock stays taken for 10 seconds.
+  bool IsRunning(const std::string& window_class, const std::string& caption,
+                 const std::string& program);
+
   // Starts `program` (a path) with `arguments` at `position` and waits until it
   // listens on the bus (or the wait is over). False when it could not be started.
   bool Launch(const std::string& program, const std::vector<std::string>& arguments,

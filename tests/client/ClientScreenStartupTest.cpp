@@ -41,8 +41,7 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
   auto* grid_view = screen_->findChild<QAbstractButton*>("GridViewBitBtn");
   ASSERT_NE(nullptr, grid_view);
   EXPECT_FALSE(grid_view->isEnabled());
-  for (const char* name : {"GridView1", "DummyReceptorReallocation1", "Scan1",
-                           "DefaultCaseManagerTemplate1", "CaseManager1"}) {
+  for (const char* name : {"GridView1", "DummyReceptorReallocation1", "Scan1"}) {
     auto* action = screen_->findChild<QAction*>(name);
     ASSERT_NE(nullptr, action) << name;
     EXPECT_FALSE(action->isEnabled()) << name;
