@@ -107,11 +107,17 @@ bool TClientF::ClickMayLeavePendingBox(QWidget* widget) {
 
 bool TClientF::FilterAltKey(QKeyEvent* key) {
   if (!(key->modifiers() & Qt::AltModifier)) return false;
+  const bool press = key->type() == QEvent::ShortcutOverride || key->type() == QEvent::KeyPress;
+  // The first letter of the Case Manager's caption (a template's name) never
+  // opens a menu, except on the click that brings the program back to the front.
+  const QString case_manager = case_manager_action_->text().remove('&');
+  if (press && !reactivation_guard_ && !case_manager.isEmpty() &&
+      key->key() == case_manager.at(0).toUpper().unicode() && !AltCommandOfKey(key->key())) {
+    key->accept();
+    return true;
+  }
   const std::optional<AltCommand> command = AltCommandOfKey(key->key());
   if (!command) return false;
-  // While the program is coming back to the front, the Case Manager's letter
-  // goes on to the menus.
-  if (reactivation_guard_ && *command == AltCommand::kCaseScreen) return false;
   switch (key->type()) {
     case QEvent::ShortcutOverride:
       // The command is this screen's, not a button's or a menu's of the same letter.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QHeaderView>
@@ -30,6 +31,20 @@ class HelpCatcher : public QObject {
 
  public slots:
   void Open(const QUrl&) { ++opened; }
+};
+
+// Counts the letter key presses that reach a control (Alt's own press aside).
+class KeyPressCounter : public QObject {
+ public:
+  int presses = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() != Qt::Key_Alt) {
+      ++presses;
+    }
+    return false;
+  }
 };
 
 // A clerk at the keyboard: Tab, Enter, Space and Alt keys, as real key events.
@@ -238,6 +253,19 @@ TEST_F(ClientKeyboardTest, AltKeysRunTheirCommandOnce) {
   Key(Qt::Key_X, Qt::AltModifier);
   EXPECT_TRUE(screen_->isVisible());
   EXPECT_TRUE(boxes_.AllExpectedShown());
+}
+
+TEST_F(ClientKeyboardTest, TheCaseManagersLetterOpensNoMenu) {
+  StartKeyboardOffice();
+  screen_->findChild<QAction*>("CaseManager1")->setText("Engagement Letter");
+  CodeBox()->setFocus(Qt::TabFocusReason);
+  KeyPressCounter counter;
+  CodeBox()->installEventFilter(&counter);
+  Key(Qt::Key_E, Qt::AltModifier);
+  EXPECT_EQ(0, counter.presses);
+  Key(Qt::Key_P, Qt::AltModifier);  // no command of this screen: the control sees it
+  EXPECT_GT(counter.presses, 0);
+  CodeBox()->removeEventFilter(&counter);
 }
 
 TEST_F(ClientKeyboardTest, AltKeysOfTheSiblingProgramsAskForTheirRights) {
