@@ -40,7 +40,11 @@ class PanelFixture : public ::testing::Test {
   }
   ~PanelFixture() override {
     manager_.broken = false;
+    // Keys and calls the panels posted to themselves are delivered, not left
+    // behind for a process that ends.
+    QCoreApplication::processEvents();
     window_.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ClearTerminationRequest();
   }
 
