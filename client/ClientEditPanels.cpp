@@ -63,12 +63,16 @@ constexpr int kAttorneyWidth = 647;
 
 // ---- Building and placing -----------------------------------------------------
 
-void TClientF::BuildPanels(QWidget* parent) {
-  PanelContext panels{context_.dm, context_.values, context_.layer,
+PanelContext TClientF::MakePanelContext() {
+  return PanelContext{context_.dm, context_.values, context_.layer,
                       [this](const std::string& name, const std::string& text) {
                         context_.suite.Broadcast(name, text);
                       },
                       [this] { return edit_panels_shown_; }};
+}
+
+void TClientF::BuildPanels(QWidget* parent) {
+  const PanelContext panels = MakePanelContext();
   // The order of creation is the order of start-up: the attorney panel before the
   // client panel, then the office, client type 1 and address panels.
   attorney_ = new TEmpLookF1(panels, parent);
@@ -86,11 +90,7 @@ void TClientF::BuildPanels(QWidget* parent) {
 
 void TClientF::BuildLatePanels() {
   if (client_type_2_ != nullptr) return;
-  PanelContext panels{context_.dm, context_.values, context_.layer,
-                      [this](const std::string& name, const std::string& text) {
-                        context_.suite.Broadcast(name, text);
-                      },
-                      [this] { return edit_panels_shown_; }};
+  const PanelContext panels = MakePanelContext();
   client_type_2_ = new TClType2F(panels, central_);
   tax_ = new TFCSalesTaxF(panels, central_);
   billing_ = new TBillingBoxF(panels, central_);

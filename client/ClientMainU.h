@@ -14,6 +14,7 @@
 #include "client/KeyChain.h"
 #include "client/ScreenSizes.h"
 #include "data/Table.h"
+#include "lookups/EditPanel.h"
 #include "templates/TemplateList.h"
 
 class QAction;
@@ -153,6 +154,9 @@ class TClientF : public QMainWindow, private TableObserver {
   void BuildMenus();
   void BuildSpeedBar(QWidget* parent);
   void BuildButtons(QWidget* parent);
+  // What the embedded panels work with: the data, the suite bus, whether the
+  // edit panels are shown.
+  PanelContext MakePanelContext();
   void BuildPanels(QWidget* parent);
   // The client type 2, tax and billing panels, made when the edit panels first show.
   void BuildLatePanels();

@@ -186,7 +186,7 @@ bool TClientF::PostClient(bool matters_follow) {
       }
     }
     if (posted) {
-      ShowError(std::string("Unable to open or access the file ycase.lf.") + AssistanceTrailer);
+      ShowError(std::string(kMattersNotUpdatedText) + AssistanceTrailer);
       // The file holds the client as it was; show it as typed, still being edited.
       clients.GotoBookmark(place);
       clients.Edit();

@@ -148,7 +148,7 @@ void TDM::UpdateMattersFromClient() {
   try {
     CopyClientToMatters();
   } catch (const DataError&) {
-    ShowError(std::string("Unable to open or access the file ycase.lf.") + AssistanceTrailer);
+    ShowError(std::string(kMattersNotUpdatedText) + AssistanceTrailer);
   }
 }
 

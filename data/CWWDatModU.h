@@ -20,6 +20,10 @@ struct DataSource {
 //
 // Requires: `manager` outlives the module.
 // Thread safety: user-interface thread only.
+// What a failed copy of a client to its matters tells the user (followed by
+// AssistanceTrailer).
+inline constexpr char kMattersNotUpdatedText[] = "Unable to open or access the file ycase.lf.";
+
 class TDM {
  public:
   TDM(RecordManagerBinding& manager, std::string data_folder);
