@@ -106,31 +106,28 @@ bool TClientF::ClickMayLeavePendingBox(QWidget* widget) {
 // ---- Alt and a key ----------------------------------------------------------------
 
 bool TClientF::FilterAltKey(QKeyEvent* key) {
+  // The key may be let go after Alt: the release of the key whose press was
+  // taken runs the command, whatever is still held then.
+  if (key->type() == QEvent::KeyRelease && pending_alt_key_ == key->key()) {
+    if (key->isAutoRepeat()) return true;
+    pending_alt_key_ = 0;
+    RunAltCommand(*AltCommandOfKey(key->key()));
+    return true;
+  }
   if (!(key->modifiers() & Qt::AltModifier)) return false;
   const bool press = key->type() == QEvent::ShortcutOverride || key->type() == QEvent::KeyPress;
+  if (!press) return false;
   // The first letter of the Case Manager's caption (a template's name) never
   // opens a menu, except on the click that brings the program back to the front.
   const QString case_manager = case_manager_action_->text().remove('&');
-  if (press && !reactivation_guard_ && !case_manager.isEmpty() &&
-      key->key() == case_manager.at(0).toUpper().unicode() && !AltCommandOfKey(key->key())) {
-    key->accept();
-    return true;
-  }
+  const bool case_manager_letter = !reactivation_guard_ && !case_manager.isEmpty() &&
+                                   key->key() == case_manager.at(0).toUpper().unicode();
   const std::optional<AltCommand> command = AltCommandOfKey(key->key());
-  if (!command) return false;
-  switch (key->type()) {
-    case QEvent::ShortcutOverride:
-      // The command is this screen's, not a button's or a menu's of the same letter.
-      key->accept();
-      return true;
-    case QEvent::KeyPress:
-      return true;
-    case QEvent::KeyRelease:
-      if (!key->isAutoRepeat()) RunAltCommand(*command);
-      return true;
-    default:
-      return false;
-  }
+  if (!command && !case_manager_letter) return false;
+  // The command is this screen's, not a button's or a menu's of the same letter.
+  key->accept();
+  if (command && key->type() == QEvent::KeyPress) pending_alt_key_ = key->key();
+  return true;
 }
 
 void TClientF::RunAltCommand(AltCommand command) {

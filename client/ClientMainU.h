@@ -316,6 +316,8 @@ class TClientF : public QMainWindow, private TableObserver {
   TClientValues snapshot_;
   TableState last_client_state_ = TableState::kClosed;
   bool saving_ = false;
+  // The key of an Alt command whose press was taken; its release runs the command.
+  int pending_alt_key_ = 0;
 
   QPointer<QWidget> remembered_focus_;
   int code_panel_activations_ = 0;

@@ -255,6 +255,18 @@ TEST_F(ClientKeyboardTest, AltKeysRunTheirCommandOnce) {
   EXPECT_TRUE(boxes_.AllExpectedShown());
 }
 
+TEST_F(ClientKeyboardTest, AnAltCommandRunsAlsoWhenAltIsLetGoFirst) {
+  StartKeyboardOffice();
+  ChooseByCode("C100");
+  TypeInto(screen_->AddressPanel()->City(), "Early Alt");
+  QWidget* city = screen_->AddressPanel()->City();
+  QTest::keyPress(city, Qt::Key_S, Qt::AltModifier);
+  QTest::keyRelease(city, Qt::Key_Alt, Qt::NoModifier);
+  QTest::keyRelease(city, Qt::Key_S, Qt::NoModifier);
+  EXPECT_EQ("Early Alt", Client("C100", "City"));
+  EXPECT_EQ("Waiting for Input", screen_->StateText());
+}
+
 TEST_F(ClientKeyboardTest, TheCaseManagersLetterOpensNoMenu) {
   StartKeyboardOffice();
   screen_->findChild<QAction*>("CaseManager1")->setText("Engagement Letter");
