@@ -226,7 +226,7 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     void (TClientF::*slot)();
   } buttons[] = {
       {"UndeleteBitBtn", "&Undelete", &TClientF::UndeleteClients},
-      {"GridViewBitBtn", "Se&arch/Replace", nullptr},
+      {"GridViewBitBtn", "Se&arch/Replace", &TClientF::OpenGridView},
       {"CaseScreenBitBtn", "&Case Screen", &TClientF::StartCaseScreen},
       {"AccountStatusBitBtn", "Account Status", &TClientF::StartAccountStatus},
   };
@@ -234,10 +234,7 @@ void TClientF::BuildSpeedBar(QWidget* parent) {
     auto* button = new QPushButton(b.caption, bar);
     button->setObjectName(b.name);
     layout->addWidget(button);
-    // The grid view comes with its own screen; until then it is shown but
-    // cannot be pressed.
-    button->setEnabled(b.slot != nullptr);
-    if (b.slot) connect(button, &QPushButton::clicked, this, b.slot);
+    connect(button, &QPushButton::clicked, this, b.slot);
   }
   connect(copy_button_, &QPushButton::clicked, this, &TClientF::CopyAddress);
   connect(paste_button_, &QPushButton::clicked, this, &TClientF::PasteAddress);
@@ -283,7 +280,8 @@ void TClientF::BuildMenus() {
   save_action_ = AddAction(file, "Save1", "&Save changes to this client record");
   save_action_->setEnabled(false);
   connect(save_action_, &QAction::triggered, this, &TClientF::Save);
-  AddAction(file, "GridView1", "&Grid View (Search/Replace)")->setEnabled(false);
+  connect(AddAction(file, "GridView1", "&Grid View (Search/Replace)"), &QAction::triggered, this,
+          &TClientF::OpenGridView);
   connect(AddAction(file, "GotoAccountStatus1", "Go to &Account Status"), &QAction::triggered, this,
           &TClientF::StartAccountStatus);
   connect(AddAction(file, "GototheCasescreen1", "Go to the &Case screen"), &QAction::triggered,
@@ -321,6 +319,7 @@ void TClientF::BuildMenus() {
   scan_action_ = AddAction(options, "Scan1", "&Scan Grid Results");
   scan_action_->setCheckable(true);
   scan_action_->setEnabled(false);
+  connect(scan_action_, &QAction::triggered, this, &TClientF::EndScan);
   default_template_action_ =
       AddAction(options, "DefaultCaseManagerTemplate1", "Default Case &Manager Template");
   default_template_action_->setEnabled(false);
@@ -596,9 +595,19 @@ void TClientF::ResetNavigatorImages() {
   }
 }
 
+void TClientF::GreyNavigatorButton(int tag) {
+  QIcon icon = navigator_buttons_[tag]->icon();
+  navigator_buttons_[tag]->setIcon(QIcon(icon.pixmap(16, 16, QIcon::Disabled)));
+  navigator_buttons_[tag]->setProperty("greyed", true);
+}
+
 void TClientF::Navigate(int button) {
   Table& clients = context_.dm.Client1_;
   if (!clients.IsOpen() || clients.IsEditing()) return;
+  if (ScanMode()) {
+    NavigateScan(button);
+    return;
+  }
   // A client chosen by name (or a new one) walks in name order.
   Table& walked = client_panel_->ChosenByCode() ? clients : context_.dm.Client2_;
   try {
@@ -622,17 +631,12 @@ void TClientF::Navigate(int button) {
     return;
   }
   ResetNavigatorImages();
-  auto grey = [this](int tag) {
-    QIcon icon = navigator_buttons_[tag]->icon();
-    navigator_buttons_[tag]->setIcon(QIcon(icon.pixmap(16, 16, QIcon::Disabled)));
-    navigator_buttons_[tag]->setProperty("greyed", true);
-  };
   if (walked.Bof()) {
-    grey(0);
-    grey(1);
+    GreyNavigatorButton(0);
+    GreyNavigatorButton(1);
   } else if (walked.Eof()) {
-    grey(2);
-    grey(3);
+    GreyNavigatorButton(2);
+    GreyNavigatorButton(3);
   }
   client_panel_->ShowCurrentClient();
 }

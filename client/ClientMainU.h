@@ -14,6 +14,7 @@
 #include "client/KeyChain.h"
 #include "client/ScreenSizes.h"
 #include "data/Table.h"
+#include "grid/ReplaceLog.h"
 #include "lookups/EditPanel.h"
 #include "templates/TemplateList.h"
 
@@ -45,6 +46,7 @@ class RecordManagerBinding;
 class SettingsStore;
 class SuiteIntegration;
 class TClientLookF;
+class TClientGridF;
 class TDM;
 class TDM2;
 class TemplateLinkFile;
@@ -232,6 +234,18 @@ class TClientF : public QMainWindow, private TableObserver {
 
   void Navigate(int button);
   void ResetNavigatorImages();
+  void GreyNavigatorButton(int tag);
+
+  // Search/Replace (ClientSearchReplace.cpp): the grid view opened over the
+  // screen, and what it hands back.
+  void OpenGridView();
+  void PlaceGrid(TClientGridF& grid);
+  // The chosen client, or the scan of the selected ones, into the code box.
+  void TakeGridResult(TClientGridF& grid);
+  void ShowShownClientAgain();
+  void EndScan();
+  bool ScanMode() const { return scan_action_->isChecked(); }
+  void NavigateScan(int button);
   void SelectClientBy(ClientEntryMode mode);
   void ToggleHideInactive();
   void StartCaseScreen();
@@ -327,6 +341,12 @@ class TClientF : public QMainWindow, private TableObserver {
   bool edit_panels_shown_ = false;
   bool clearing_ = false;
   bool busy_ = false;
+  // The grid view's replaces of this run, and the client it last chose.
+  ReplaceLog replace_log_;
+  std::string remembered_grid_code_;
+  // The client codes handed over by the grid view for a scan, and the one shown.
+  std::vector<std::string> scan_list_;
+  int scan_position_ = 0;
   std::string edit_start_attorney_;
   std::string edit_start_last_name_;
 };

@@ -61,6 +61,8 @@ void TClientF::Save() {
       Clear();
       client_panel_->ClientCode()->setText(kept_code);
       client_panel_->ClientName()->setText(kept_name);
+      // A scan goes on from the saved client to the next one.
+      if (ScanMode()) case_navigator_->show();
       FocusEntryBox();
     }
   } catch (const DataError& error) {

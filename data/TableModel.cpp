@@ -1,5 +1,7 @@
 #include "data/TableModel.h"
 
+#include <algorithm>
+
 #include "platform/qt/RecordText.h"
 
 namespace cw {
@@ -28,7 +30,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     return {};
   }
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  return ScreenText(rows_[index.row()][index.column()]);
+  return ScreenText(rows_[index.row()].cells[index.column()]);
 }
 
 QVariant TableModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -51,10 +53,10 @@ void TableModel::SetTitle(int column, const QString& title) {
 bool TableModel::ReadBatch(Table& cursor, void (Table::*step)(), bool (Table::*ended)() const,
                            std::vector<Row>* batch) {
   while (!cursor.IsEmpty() && !(cursor.*ended)()) {
-    Row row;
-    row.reserve(cursor.FieldCount());
+    Row row{cursor.GetBookmark(), {}};
+    row.cells.reserve(cursor.FieldCount());
     for (int column = 0; column < cursor.FieldCount(); ++column) {
-      row.push_back(cursor.FieldAt(column).AsString());
+      row.cells.push_back(cursor.FieldAt(column).AsString());
     }
     batch->push_back(std::move(row));
     // The cursor stays on the last row read; the next batch steps off it.
@@ -124,7 +126,17 @@ void TableModel::FetchEarlier() {
 }
 
 const std::string& TableModel::CellText(int row, int column) const {
-  return rows_.at(row).at(column);
+  return rows_.at(row).cells.at(column);
+}
+
+Table::Bookmark TableModel::RowBookmark(int row) const {
+  return rows_.at(row).record;
+}
+
+int TableModel::RowOf(Table::Bookmark record) const {
+  const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                  [record](const Row& row) { return row.record == record; });
+  return found == rows_.end() ? -1 : static_cast<int>(found - rows_.begin());
 }
 
 void TableModel::ResetRows(std::optional<Table::Bookmark> start) {

@@ -59,6 +59,10 @@ class TableModel : public QAbstractTableModel {
   // act on a row (a client code).
   // REQUIRES: 0 <= row < rowCount(), 0 <= column < columnCount().
   const std::string& CellText(int row, int column) const;
+  // The record a row shows, and the row that shows a record (-1 when none of the
+  // rows read so far does). REQUIRES (RowBookmark): 0 <= row < rowCount().
+  Table::Bookmark RowBookmark(int row) const;
+  int RowOf(Table::Bookmark record) const;
 
   // The heading a view shows over `column` (by default its field name).
   void SetTitle(int column, const QString& title);
@@ -75,7 +79,10 @@ class TableModel : public QAbstractTableModel {
   void readFailed(const QString& message);
 
  private:
-  using Row = std::vector<std::string>;
+  struct Row {
+    Table::Bookmark record;
+    std::vector<std::string> cells;
+  };
 
   // Reads the cursor's record and those `step` moves to, until `ended` or a
   // full batch; true when the records ran out.

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "data/TableModel.h"
+#include "lookups/LazyRows.h"
 #include "lookups/TypeAheadSearch.h"
 #include "platform/MessageBox.h"
 
@@ -39,19 +40,7 @@ LookupDropDown::LookupDropDown(QLineEdit* box, const Table& table, std::vector<C
     grid_->selectRow(index.row());
     Choose();
   });
-  // Scrolling up to the first row read brings the rows above it, once the grid
-  // is done with the move: rows inserted while it selects a row would shift the
-  // row under its feet.
-  connect(
-      grid_->verticalScrollBar(), &QScrollBar::valueChanged, this,
-      [this] {
-        QScrollBar* scroll = grid_->verticalScrollBar();
-        if (!pointing_ && model_ && model_->rowCount() > 0 &&
-            scroll->value() == scroll->minimum() && model_->CanFetchEarlier()) {
-          FetchEarlierKeepingView();
-        }
-      },
-      Qt::QueuedConnection);
+  lazy_rows_ = new LazyRows(grid_);
   box_->installEventFilter(this);
   connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) {
     if (automatic_ && !IsOpen()) Open();
@@ -163,31 +152,9 @@ void LookupDropDown::Follow(const QString& text) {
 
 bool LookupDropDown::PointAt(const QString& text) {
   if (!search_->Find(text)) return false;
-  const Table::Bookmark found = finder_->GetBookmark();
-  // Resetting the rows moves the grid to its top, which is no call for earlier rows.
-  pointing_ = true;
-  model_->StartAt(found);
-  model_->fetchMore(QModelIndex());
-  const int found_and_after = model_->rowCount();
-  // A batch above the row found, so that the grid can scroll up from it.
-  model_->FetchEarlier();
-  pointing_ = false;
-  const int row = model_->rowCount() - found_and_after;
-  if (found_and_after > 0) {
-    grid_->selectRow(row);
-    grid_->scrollTo(model_->index(row, 0), QAbstractItemView::PositionAtTop);
-  }
+  const int row = lazy_rows_->StartAt(finder_->GetBookmark());
+  if (row >= 0) grid_->selectRow(row);
   return true;
-}
-
-void LookupDropDown::FetchEarlierKeepingView() {
-  const int top = grid_->rowAt(0);
-  const int before = model_->rowCount();
-  model_->FetchEarlier();
-  const int added = model_->rowCount() - before;
-  if (added > 0 && top >= 0) {
-    grid_->scrollTo(model_->index(top + added, 0), QAbstractItemView::PositionAtTop);
-  }
 }
 
 void LookupDropDown::Move(int rows) {

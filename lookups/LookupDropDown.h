@@ -13,6 +13,7 @@ class QFrame;
 namespace cw {
 
 class DataError;
+class LazyRows;
 class Table;
 class TableModel;
 class TypeAheadSearch;
@@ -78,7 +79,6 @@ class LookupDropDown : public QObject {
   // the rows as they were, when no record begins with it. Throws DataError.
   bool PointAt(const QString& text);
   // Reads the rows above the first one, keeping the grid on the rows it shows.
-  void FetchEarlierKeepingView();
   void Move(int rows);
   void GiveUp(const DataError& error);
   // The model's column of `field`; a field the table lacks is a programming error.
@@ -94,7 +94,7 @@ class LookupDropDown : public QObject {
   QFrame* popup_;
   QTableView* grid_;
   bool automatic_ = true;
-  bool pointing_ = false;  // while PointAt lays out new rows
+  LazyRows* lazy_rows_ = nullptr;
 };
 
 }  // namespace cw

@@ -38,10 +38,7 @@ TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
   Start([](setup::InitOptions& options) { options.demo = true; });
   ASSERT_TRUE(screen_->PrepareFirstShow());
   screen_->ShowEdits();
-  auto* grid_view = screen_->findChild<QAbstractButton*>("GridViewBitBtn");
-  ASSERT_NE(nullptr, grid_view);
-  EXPECT_FALSE(grid_view->isEnabled());
-  for (const char* name : {"GridView1", "DummyReceptorReallocation1", "Scan1"}) {
+  for (const char* name : {"DummyReceptorReallocation1"}) {
     auto* action = screen_->findChild<QAction*>(name);
     ASSERT_NE(nullptr, action) << name;
     EXPECT_FALSE(action->isEnabled()) << name;

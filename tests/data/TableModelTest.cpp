@@ -112,6 +112,10 @@ TEST_F(TableModelTest, RowsStartAtAChosenRecordAndReachBothEnds) {
     for (int row = 0; row < model.rowCount(); ++row)
       rows.push_back(model.CellText(row, 0));
     EXPECT_EQ(active, rows);
+    // Each row knows its record, wherever it was read from.
+    const Table::Bookmark start = source->GetBookmark();
+    EXPECT_EQ(c.earlier, model.RowOf(start));
+    EXPECT_EQ(start, model.RowBookmark(c.earlier));
     EXPECT_EQ(c.start, source->FieldByName("Client Code").AsString());
 
     // Reloading starts at the first again, with nothing before it.
