@@ -14,7 +14,7 @@ namespace cw {
 namespace {
 
 // Room for the longest entry of either dialog at 96 dpi once shrunk.
-constexpr QSize kDesignSize(560, 380);
+constexpr QSize kDesignSize(580, 380);
 
 QButtonGroup* AddChoiceList(QWidget* dialog, QBoxLayout* into, const char* name,
                             const char* caption, const std::array<const char*, 8>& entries) {
@@ -28,7 +28,6 @@ QButtonGroup* AddChoiceList(QWidget* dialog, QBoxLayout* into, const char* name,
     // As wide as its caption: a click beside the caption is no choice.
     column->addWidget(button, 0, Qt::AlignLeft);
   }
-  column->addStretch(1);
   into->addWidget(box, 1);
   return group;
 }

@@ -59,8 +59,9 @@ TFindDlgF::TFindDlgF(int selected_rows, CodeCheck code_is_valid, QWidget* parent
   selected_only_ = new QRadioButton("Search selected rows only", scope);
   auto* all = new QRadioButton("Replace all occurrences", scope);
   auto* scope_column = new QVBoxLayout(scope);
-  scope_column->addWidget(selected_only_);
-  scope_column->addWidget(all);
+  // As wide as their captions: a click beside a caption is no choice.
+  scope_column->addWidget(selected_only_, 0, Qt::AlignLeft);
+  scope_column->addWidget(all, 0, Qt::AlignLeft);
   (selected_rows_ == 0 ? all : selected_only_)->setChecked(true);
 
   auto* replace = new QPushButton("&Replace", this);
@@ -80,6 +81,8 @@ TFindDlgF::TFindDlgF(int selected_rows, CodeCheck code_is_valid, QWidget* parent
   layout->addWidget(scope);
   layout->addStretch(1);
   layout->addLayout(buttons);
+  // Wide enough for the indented entries of the list to show whole.
+  resize(380, sizeHint().height());
 }
 
 ReplaceRun TFindDlgF::Run() const {

@@ -18,6 +18,18 @@ inline void ShowActive(QWidget& dialog) {
   EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
 }
 
+// Types `text` into `box` key by key, letters beyond ASCII included.
+inline void TypeText(QWidget* box, const QString& text) {
+  ASSERT_NE(box, nullptr);
+  for (const QChar character : text) {
+    if (character.unicode() < 0x80) {
+      QTest::keyClick(box, character.toLatin1());
+    } else {
+      QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(character), Qt::NoModifier);
+    }
+  }
+}
+
 // Clicks the button `name` of `dialog`.
 inline void ClickButton(QWidget& dialog, const char* name) {
   auto* button = dialog.findChild<QPushButton*>(name);
