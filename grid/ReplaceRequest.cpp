@@ -1,7 +1,6 @@
 #include "grid/ReplaceRequest.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "platform/MessageBox.h"
 #include "platform/TextUtil.h"
@@ -29,13 +28,16 @@ bool IsWholeNumberUpTo99999(const std::string& text) {
 ReplaceDecision CheckReplaceRequest(
     const ReplaceRequest& request,
     const std::function<bool(const ReplaceField&, const std::string&)>& code_is_valid) {
-  if (request.field == nullptr) throw std::logic_error("CheckReplaceRequest without a field");
   std::string find = request.find;
   if (request.selected_rows_only && request.selected_rows == 0) {
     ShowInformation(
         "No rows have been selected.  You may select multiple rows by\rusing the mouse in "
         "combination with the Shift or Control key.");
     return {ReplaceStep::kClose, ReplaceFocus::kNone, find, ""};
+  }
+  if (request.field == nullptr) {
+    ShowInformation("Please choose the field to change in the \"Look In\" list.");
+    return Stay(ReplaceFocus::kField, find);
   }
   const ReplaceField& field = *request.field;
   const std::string name = ReplaceFieldName(field);

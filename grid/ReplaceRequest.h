@@ -9,8 +9,9 @@ namespace cw {
 
 // What the find and replace dialog holds when its Replace button is pressed.
 struct ReplaceRequest {
-  const ReplaceField* field = nullptr;  // the chosen entry of ReplaceFieldList()
-  std::string find;                     // the boxes as typed
+  // The chosen entry of ReplaceFieldList(); null while none is chosen.
+  const ReplaceField* field = nullptr;
+  std::string find;  // the boxes as typed
   std::string replace;
   bool selected_rows_only = false;  // scope "Search selected rows only"
   int selected_rows = 0;
@@ -25,7 +26,7 @@ enum class ReplaceStep {
 };
 
 // Which box gets the focus when the dialog stays open.
-enum class ReplaceFocus { kNone, kFind, kFindSelected, kReplace, kReplaceSelected };
+enum class ReplaceFocus { kNone, kField, kFind, kFindSelected, kReplace, kReplaceSelected };
 
 struct ReplaceDecision {
   ReplaceStep step = ReplaceStep::kStay;
@@ -42,8 +43,7 @@ struct ReplaceDecision {
 // with the field's name, and asks for the confirmation that spells the change
 // out. Nothing is written. `code_is_valid` decides codes of the fields checked
 // against a code list (ReplacementCodeIsValid bound to the data folder; it
-// tells the user itself).
-// REQUIRES: `request.field` set.
+// tells the user itself). A request without a field asks the user to choose one.
 // Thread safety: user-interface thread only.
 ReplaceDecision CheckReplaceRequest(
     const ReplaceRequest& request,

@@ -272,5 +272,38 @@ TEST(ReplaceRequestTest, ChoiceFieldsGetTheScopeText) {
             kAll);
 }
 
+TEST(ReplaceRequestTest, WithoutAFieldAsksForOneAfterTheRowCheck) {
+  struct NoFieldCase {
+    const char* what;
+    bool selected_only;
+    int selected;
+    std::string message;
+    ReplaceStep step;
+    ReplaceFocus focus;
+  };
+  const std::vector<NoFieldCase> cases = {
+      {"no rows to search closes first", true, 0,
+       "No rows have been selected.  You may select multiple rows by\rusing the mouse in "
+       "combination with the Shift or Control key.",
+       ReplaceStep::kClose, ReplaceFocus::kNone},
+      {"the list gets the focus", false, 0,
+       "Please choose the field to change in the \"Look In\" list.", ReplaceStep::kStay,
+       ReplaceFocus::kField},
+  };
+  const auto no_codes = [](const ReplaceField&, const std::string&) -> bool {
+    throw std::logic_error("no code list without a field");
+  };
+  for (const NoFieldCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedMessageBox boxes;
+    boxes.Expect(MessageKind::kInformation, c.message);
+    const ReplaceDecision decision =
+        CheckReplaceRequest({nullptr, "a", "b", c.selected_only, c.selected}, no_codes);
+    EXPECT_EQ(decision.step, c.step);
+    EXPECT_EQ(decision.focus, c.focus);
+    EXPECT_EQ(decision.find, "a");
+  }
+}
+
 }  // namespace
 }  // namespace cw
