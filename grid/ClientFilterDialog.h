@@ -22,7 +22,8 @@ namespace cw {
 // into the value box then only says so and is dropped, while keys that move
 // around the dialog still work.
 //
-// Thread safety: user-interface thread only.
+// Owns: its widgets and the criteria being edited, which reach the caller only
+// through Execute. Thread safety: user-interface thread only.
 class TClientFilterDlg : public QDialog {
   Q_OBJECT
 
