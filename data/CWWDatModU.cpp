@@ -153,24 +153,38 @@ void TDM::UpdateMattersFromClient() {
 }
 
 void TDM::CopyClientToMatters() {
+  std::unique_ptr<Table> matters = OpenMattersForCopy();
+  CopyClientToMatters(*matters);
+  matters->Close();
+}
+
+std::unique_ptr<Table> TDM::OpenMattersForCopy() const {
+  // A cursor of its own, so a grid showing the matters keeps its place; without
+  // the looked-up client name, which the copy would otherwise look up for
+  // every matter it passes.
+  std::unique_ptr<Table> matters = Case1_.Clone();
+  matters->SetFieldNames({"Client Code", "Client Coord Atty", "First 10 Client Last"});
+  matters->SetKeyNumber(1);
+  matters->Open();
+  return matters;
+}
+
+void TDM::CopyClientToMatters(Table& matters) {
   const std::string code = Client1_.FieldByName("Client Code").AsString();
   const std::string coordinating_attorney = Client1_.FieldByName("CCA").RawText();
   const std::string sort_name =
       First10ClientLast(Client1_.FieldByName("Client Last Name").RawText());
-  // A cursor of its own, so a grid showing the matters keeps its place.
-  std::unique_ptr<Table> matters = Case1_.Clone();
-  matters->SetKeyNumber(1);
-  matters->Open();
-  if (matters->FindKey({code})) {
-    while (!matters->Eof() && matters->FieldByName("Client Code").AsString() == code) {
-      matters->Edit();
-      matters->FieldByName("Client Coord Atty").SetAsString(coordinating_attorney);
-      matters->FieldByName("First 10 Client Last").SetAsString(sort_name);
-      matters->Post();
-      matters->Next();
-    }
+  DataField& client_code = matters.FieldByName("Client Code");
+  DataField& matter_attorney = matters.FieldByName("Client Coord Atty");
+  DataField& matter_sort_name = matters.FieldByName("First 10 Client Last");
+  if (!matters.FindKey({code})) return;
+  while (!matters.Eof() && client_code.AsString() == code) {
+    matters.Edit();
+    matter_attorney.SetAsString(coordinating_attorney);
+    matter_sort_name.SetAsString(sort_name);
+    matters.Post();
+    matters.Next();
   }
-  matters->Close();
 }
 
 }  // namespace cw

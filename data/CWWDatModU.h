@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "data/Table.h"
@@ -52,6 +53,12 @@ class TDM {
   // The same copy for a caller that answers for the failure itself (a global
   // replace rolls its whole run back): throws DataError instead of showing it.
   void CopyClientToMatters();
+  // The copy through `matters`, a cursor from OpenMattersForCopy, for a caller
+  // that copies many clients and keeps the cursor open between them.
+  void CopyClientToMatters(Table& matters);
+  // A cursor of its own on the matters in client code order, open, with only
+  // the fields the copy reads and writes. Throws DataError.
+  std::unique_ptr<Table> OpenMattersForCopy() const;
 
   Table Client1_;
   Table Client2_;

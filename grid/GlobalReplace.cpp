@@ -1,5 +1,6 @@
 #include "grid/GlobalReplace.h"
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -21,80 +22,91 @@ std::optional<int> DigitValue(char c) {
   return std::nullopt;
 }
 
-char StatusOf(const Table& clients) {
-  const std::string value = clients.FieldByName("Unassigned").AsString();
-  return value.empty() ? '0' : value[0];
-}
-
-std::vector<Table::Bookmark> EveryRow(Table& clients) {
-  std::vector<Table::Bookmark> rows;
-  const std::int64_t count = clients.RecordCount();
-  clients.First();
-  for (std::int64_t i = 0; i < count && !clients.IsEmpty() && !clients.Eof(); ++i) {
-    rows.push_back(clients.GetBookmark());
-    clients.Next();
-  }
-  return rows;
-}
-
+// Decides which rows a run changes and to what. Reading a row has no side
+// effects, so that every row can be sifted before any is changed; only the
+// open-matters check of a client about to become inactive shows a message.
 class Replacer {
  public:
-  Replacer(const ReplaceRun& run, Table& clients, TDM& dm)
-      : run_(run), field_(*run.field), clients_(clients), dm_(dm) {}
+  Replacer(const ReplaceRun& run, TDM& dm)
+      : run_(run),
+        field_(*run.field),
+        field_name_(run.field->field_name),
+        find_(TrimAscii(run.find)),
+        replace_(TrimAscii(run.replace)),
+        dm_(dm) {}
 
-  // The row's new value of the field, absent when the row does not match.
-  std::optional<std::string> NewValue() {
+  const std::string& field_name() const { return field_name_; }
+
+  // The new value of a row whose field holds `value`; absent when the row does
+  // not match. A client about to become inactive still needs MayChange.
+  std::optional<std::string> NewValue(const DataField& value) const {
     switch (field_.kind) {
       case ReplaceKind::kStatusSwitch:
-        return SwitchedStatus();
+        return SwitchedStatus(value);
       case ReplaceKind::kBillingCodes:
-        return BillingCodes();
+        return BillingCodes(value);
       case ReplaceKind::kSalesTax:
-        if (clients_.FieldByName("Sales Tax").AsString() != run_.from_choice) return std::nullopt;
+        if (value.AsString() != run_.from_choice) return std::nullopt;
         return run_.to_choice;
       case ReplaceKind::kText:
         break;
     }
-    const DataField& value = clients_.FieldByName(std::string(field_.field_name));
-    if (TrimAscii(value.AsString()) != TrimAscii(run_.find)) return std::nullopt;
+    if (TrimAscii(value.AsString()) != find_) return std::nullopt;
     // A number field takes the number, never its blanks.
-    return field_.whole_number ? std::string(TrimAscii(run_.replace)) : run_.replace;
+    return field_.whole_number ? replace_ : run_.replace;
   }
 
-  void Write(const std::string& value, Table::Bookmark row) {
-    clients_.Edit();
-    clients_.FieldByName(std::string(field_.field_name)).SetAsString(value);
+  // False for a client with open matters that the run would make inactive,
+  // after telling the user which.
+  bool MayChange(const Table& clients) const {
+    if (field_.kind != ReplaceKind::kStatusSwitch || find_ != "Y") return true;
+    return NoOpenMatters(dm_, clients.FieldByName("Client Code").AsString());
+  }
+
+  void Write(const std::string& value, Table& clients, Table::Bookmark row) {
+    clients.Edit();
+    clients.FieldByName(field_name_).SetAsString(value);
     if (field_.field_name == "Client Last Name") {
-      const std::string last = clients_.FieldByName("Client Last Name").RawText();
-      clients_.FieldByName("First 6 Last Name").SetAsString(ToUpperAscii(last.substr(0, 6)));
+      const std::string last = clients.FieldByName("Client Last Name").RawText();
+      clients.FieldByName("First 6 Last Name").SetAsString(ToUpperAscii(last.substr(0, 6)));
     }
-    clients_.Post();
+    clients.Post();
     if (field_.updates_matters) {
       dm_.Client1_.GotoBookmark(row);
-      dm_.CopyClientToMatters();
+      if (!matters_) matters_ = dm_.OpenMattersForCopy();
+      dm_.CopyClientToMatters(*matters_);
     }
+  }
+
+  // Lets go of the matters. A failed close is left to the record manager, as
+  // the run ends either way.
+  void Finish() noexcept {
+    try {
+      if (matters_) matters_->Close();
+    } catch (const DataError&) {
+    }
+    matters_.reset();
   }
 
  private:
-  std::optional<std::string> SwitchedStatus() {
-    const std::string find(TrimAscii(run_.find)), replace(TrimAscii(run_.replace));
-    const char status = StatusOf(clients_);
-    const std::optional<int> value = DigitValue(status);
-    const bool inactive = value && *value >= kInactive;
-    if (find == "N" && replace == "Y") {
+  std::optional<std::string> SwitchedStatus(const DataField& value) const {
+    const std::string digits = value.AsString();
+    const char status = digits.empty() ? '0' : digits[0];
+    const std::optional<int> digit = DigitValue(status);
+    const bool inactive = digit && *digit >= kInactive;
+    if (find_ == "N" && replace_ == "Y") {
       if (!inactive) return std::nullopt;
-      return std::string(1, kHexDigits[*value - kInactive]);
+      return std::string(1, kHexDigits[*digit - kInactive]);
     }
-    if (find == "Y" && replace == "N") {
+    if (find_ == "Y" && replace_ == "N") {
       if (inactive) return std::nullopt;
-      if (!NoOpenMatters(dm_, clients_.FieldByName("Client Code").AsString())) return std::nullopt;
-      const int codes = value && *value >= 1 ? *value : 0;
+      const int codes = digit && *digit >= 1 ? *digit : 0;
       return std::string(1, kHexDigits[codes + kInactive]);
     }
     return std::nullopt;
   }
 
-  std::optional<std::string> BillingCodes() {
+  std::optional<std::string> BillingCodes(const DataField& value) const {
     const std::optional<int> from =
         DigitValue(run_.from_choice.empty() ? ' ' : run_.from_choice[0]);
     const std::optional<int> to = DigitValue(run_.to_choice.empty() ? ' ' : run_.to_choice[0]);
@@ -103,7 +115,7 @@ class Replacer {
                                   run_.to_choice + "' are not 0 to 7.");
     }
     // A client that never had a status digit has no codes and is active.
-    std::string current(TrimAscii(clients_.FieldByName("Unassigned").AsString()));
+    std::string current(TrimAscii(value.AsString()));
     if (current.empty()) current = "0";
     if (current.size() != 1 ||
         (current[0] != kHexDigits[*from] && current[0] != kHexDigits[*from + kInactive])) {
@@ -115,9 +127,30 @@ class Replacer {
 
   const ReplaceRun& run_;
   const ReplaceField& field_;
-  Table& clients_;
+  const std::string field_name_;
+  const std::string find_, replace_;  // trimmed
   TDM& dm_;
+  std::unique_ptr<Table> matters_;  // open from the first copy to Finish
 };
+
+// The rows of every record `clients` shows (at most its record count at the
+// start) that match, read through a cursor of their own in the order of the
+// auto-increment key, which no replace changes. Reading in the order the
+// records were added keeps the reads close together in the file.
+std::vector<Table::Bookmark> MatchingRows(const Table& clients, const Replacer& replacer) {
+  std::unique_ptr<Table> rows = clients.Clone();
+  rows->Open();
+  rows->SetKeyNumber(rows->KeyLeadBy("AutoIncrement"));
+  const DataField& value = rows->FieldByName(replacer.field_name());
+  std::vector<Table::Bookmark> matching;
+  const std::int64_t count = rows->RecordCount();
+  for (std::int64_t i = 0; i < count && !rows->IsEmpty() && !rows->Eof(); ++i) {
+    if (replacer.NewValue(value)) matching.push_back(rows->GetBookmark());
+    rows->Next();
+  }
+  rows->Close();
+  return matching;
+}
 
 }  // namespace
 
@@ -125,24 +158,28 @@ ReplaceResult RunGlobalReplace(const ReplaceRun& run, Table& clients,
                                const std::vector<Table::Bookmark>& selection, TDM& dm, TDM2& dm2) {
   if (run.field == nullptr) throw std::logic_error("RunGlobalReplace without a field");
   Database& database = dm2.CWDatabase;
-  Replacer replacer(run, clients, dm);
+  Replacer replacer(run, dm);
   ReplaceResult result;
   try {
     const std::vector<Table::Bookmark> rows =
-        run.selected_rows_only ? selection : EveryRow(clients);
+        run.selected_rows_only ? selection : MatchingRows(clients, replacer);
     database.StartTransaction();
+    const DataField& value = clients.FieldByName(replacer.field_name());
     for (Table::Bookmark row : rows) {
+      // Read again: another workstation may have changed the client since.
       clients.GotoBookmark(row);
-      std::optional<std::string> value = replacer.NewValue();
-      if (!value) continue;
-      replacer.Write(*value, row);
+      std::optional<std::string> new_value = replacer.NewValue(value);
+      if (!new_value || !replacer.MayChange(clients)) continue;
+      replacer.Write(*new_value, clients, row);
       ++result.changed;
     }
+    replacer.Finish();
     database.Commit();
     result.succeeded = true;
   } catch (const std::exception& failure) {
     ShowWarning(std::string(failure.what()) + "\r Unable to execute search and replace." +
                 kContactSentence);
+    replacer.Finish();
     if (clients.state() == TableState::kEdit) clients.Cancel();
     if (database.InTransaction()) {
       try {

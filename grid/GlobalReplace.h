@@ -36,9 +36,11 @@ struct ReplaceResult {
 // stays active). A new last name or coordinating attorney is copied to the
 // client's matters, `dm.Client1_` moving to that client for the copy.
 //
-// The rows are visited by their place in the file, collected before the first
-// change, so a change that moves a row in the table's order neither skips nor
-// revisits rows.
+// Every record the table shows (its filter applies) is read once, in the order
+// of the client file's auto-increment key, which no replace changes, before the
+// first change; the matching rows are then read again and changed in that
+// order. So a change that moves a row in the table's order neither skips nor
+// revisits rows, and the table itself only moves to the rows it changes.
 //
 // REQUIRES: `clients` open on the client file in browse state, `selection` its
 // bookmarks; `dm.Client1_` open in browse state; `dm2` connected, with no

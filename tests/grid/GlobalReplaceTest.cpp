@@ -140,6 +140,7 @@ TEST_F(GlobalReplaceTest, LastNameOverAllClientsKeepsNameKeysAndMattersCurrent) 
   AddMatter("100", "1", "");
   AddMatter("100", "2", "X");
   AddMatter("200", "1", "");
+  AddMatter("300", "1", "");
   // Name order: a renamed client moves in the order the table walks.
   OpenTables(3);
   ExpectCount(2);
@@ -151,8 +152,20 @@ TEST_F(GlobalReplaceTest, LastNameOverAllClientsKeepsNameKeysAndMattersCurrent) 
   EXPECT_EQ(last.at("200").substr(0, 6), "Smith ");
   EXPECT_EQ(last.at("300").substr(0, 7), "SMYTHE ");
   EXPECT_EQ(Stored("First 6 Last Name").at("300"), "SMYTHE");
-  EXPECT_EQ(MatterSortNames(),
-            (std::vector<std::string>{"100/1 SMYTHE", "100/2 SMYTHE", "200/1 OLD"}));
+  EXPECT_EQ(MatterSortNames(), (std::vector<std::string>{"100/1 SMYTHE", "100/2 SMYTHE",
+                                                         "200/1 OLD", "300/1 SMYTHE"}));
+}
+
+TEST_F(GlobalReplaceTest, AllOccurrencesAreTheRowsTheFilteredTableShows) {
+  Add({"100", "A", "", "0", "01"});
+  Add({"200", "B", "", "0", "02"});
+  Add({"300", "C", "", "0", "01"});
+  clients_.SetFilterText("[Office Code] = '01'");
+  OpenTables(3);
+  ExpectCount(2);
+  EXPECT_EQ(Run({&Entry("Sales Tax"), "", "", "0", "4", false}).changed, 2);
+  EXPECT_EQ(Stored("Sales Tax"),
+            (std::map<std::string, std::string>{{"100", "4"}, {"200", "0"}, {"300", "4"}}));
 }
 
 TEST_F(GlobalReplaceTest, StatusSwitchAndChoiceFields) {
