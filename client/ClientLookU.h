@@ -79,6 +79,9 @@ class TClientLookF : public QFrame {
   void CodeBoxEntered(bool by_user = true);
   void CodeBoxLeft();
   void NameBoxLeft();
+  // Opens the client tables and the drop-down lists unless they are open;
+  // false, after saying why, when the client file cannot be opened.
+  bool OpenTables();
   // Shows the delinquent marker when the notes file has a note for the code.
   void CheckDelinquentNotes();
 
@@ -94,9 +97,6 @@ class TClientLookF : public QFrame {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // Opens the client tables and the drop-down lists; false, after saying why,
-  // when the client file cannot be opened.
-  bool OpenTables();
   // Finds the client whose LastCommaFirst is `name` in the name-ordered table;
   // `preferred_code`, when given, picks among clients of the same name.
   bool FindByName(const std::string& name, const std::string& preferred_code);

@@ -30,6 +30,8 @@ void TClientF::OpenGridView() {
         "accessed.");
     return;
   }
+  // A replace copies names to the matters through the screen's client table.
+  if (!client_panel_->OpenTables()) return;
   QLineEdit* code_box = client_panel_->ClientCode();
   const QString code_before = code_box->text();
   try {
@@ -46,6 +48,7 @@ void TClientF::OpenGridView() {
                       this);
     PlaceGrid(grid);
     grid.exec();
+    activateWindow();
     TakeGridResult(grid);
     grid.Client1_.Close();
   }

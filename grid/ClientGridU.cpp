@@ -8,17 +8,25 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "data/CWWDatModU.h"
 #include "data/TableModel.h"
+#include "grid/ClientCriteria.h"
+#include "grid/ClientFilterDialog.h"
 #include "grid/ClientGridFields.h"
 #include "grid/ClientGridView.h"
+#include "grid/FindDlgU.h"
+#include "grid/GlobalReplace.h"
+#include "grid/ReplaceLog.h"
+#include "grid/ReplacementCode.h"
 #include "lookups/UpperCaseTyping.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RecordText.h"
@@ -115,10 +123,11 @@ void TClientGridF::BuildTopPanel(QWidget* panel) {
           [this](const QString& text) { Guarded([&] { SearchIncrementally(text); }); });
   layout->addWidget(incremental_search_);
 
-  auto* find = new QPushButton("S&earch", panel);
-  find->setObjectName("BitBtnFind");
-  find->setEnabled(false);  // the criteria dialog is wired by its own change
-  layout->addWidget(find);
+  find_ = new QPushButton("S&earch", panel);
+  find_->setObjectName("BitBtnFind");
+  find_->setAutoDefault(false);
+  connect(find_, &QPushButton::clicked, this, [this] { Guarded([this] { Search(); }); });
+  layout->addWidget(find_);
   show_found_only_ = new QCheckBox("O&nly show found records on search", panel);
   show_found_only_->setObjectName("CBShowFoundOnly");
   layout->addWidget(show_found_only_);
@@ -168,7 +177,7 @@ void TClientGridF::BuildBottomPanel(QWidget* panel) {
   layout->setContentsMargins(0, 0, 0, 0);
   replace_ = new QPushButton("&Replace", panel);
   replace_->setObjectName("BitBtnReplace");
-  replace_->setEnabled(false);  // the replace dialog is wired by its own change
+  connect(replace_, &QPushButton::clicked, this, [this] { Guarded([this] { Replace(); }); });
   replace_->installEventFilter(this);
   layout->addWidget(replace_);
   layout->addStretch(1);
@@ -314,6 +323,108 @@ void TClientGridF::ShowAll() {
   }
   show_all_->setEnabled(false);
   grid_->setFocus();
+}
+
+// ---- Search ----------------------------------------------------------------------
+
+void TClientGridF::Search() {
+  if (!Client1_.IsOpen()) return;
+  ShowCover(true);
+  Client1_.SetFilter({});
+  show_all_->setEnabled(false);
+  selection_.Clear();
+  AskCriteria();
+  if (!CoverShown()) ResetArrowImages();
+  grid_->setUpdatesEnabled(true);
+  grid_->viewport()->update();
+}
+
+void TClientGridF::AskCriteria() {
+  const int key_number = Client1_.key_number();
+  while (true) {
+    ClientCriteria criteria;
+    grid_->setUpdatesEnabled(false);
+    if (!TClientFilterDlg(this).Execute(&criteria)) return;
+    const Table::Filter filter = criteria.AsFilter();
+    if (!show_found_only_->isChecked()) {
+      SelectFound(filter);
+      grid_->setUpdatesEnabled(true);
+      const size_t found = selection_.size();
+      if (found > 0) {
+        ShowCover(false);
+        ShowInformation(std::to_string(found) +
+                        " records found that match your criteria.\r\rUse the red scrolling "
+                        "arrows to move from one selected record to another");
+        grid_->ShowRecord(selection_.rows().front());
+        return;
+      }
+      const bool again = AskYesNo("No records found that match your criteria.\rSearch again?");
+      DropCriteria(key_number);
+      if (!again) return;
+      continue;
+    }
+    ShowCover(false);
+    Client1_.SetFilter(filter);
+    ReloadRows(std::nullopt);
+    if (rows_->rowCount() > 0) {
+      SelectFound(filter);
+      show_all_->setEnabled(true);
+      return;
+    }
+    grid_->setUpdatesEnabled(true);
+    ShowInformation("No records found that match your criteria.");
+    DropCriteria(key_number);
+    return;
+  }
+}
+
+void TClientGridF::SelectFound(const Table::Filter& criteria) {
+  std::unique_ptr<Table> found = Client1_.Clone();
+  found->SetFilter(criteria);
+  found->Open();
+  for (found->First(); !found->IsEmpty() && !found->Eof(); found->Next())
+    selection_.Add(found->GetBookmark());
+  found->Close();
+}
+
+void TClientGridF::DropCriteria(int key_number) {
+  Client1_.SetFilter({});
+  if (Client1_.key_number() != key_number) Client1_.SetKeyNumber(key_number);
+  ReloadRows(std::nullopt);
+}
+
+// ---- Replace ---------------------------------------------------------------------
+
+void TClientGridF::Replace() {
+  if (!Client1_.IsOpen()) return;
+  const auto code_is_valid = [this](const ReplaceField& field, const std::string& replace) {
+    return ReplacementCodeIsValid(context_.dm.manager(), context_.dm.data_folder(),
+                                  context_.values.options, field, replace);
+  };
+  TFindDlgF dialog(static_cast<int>(selection_.size()), code_is_valid, this);
+  dialog.exec();
+  if (!dialog.Go()) return;
+  const ReplaceRun run = dialog.Run();
+  const std::optional<Table::Bookmark> current = grid_->CurrentRecord();
+  grid_->setUpdatesEnabled(false);
+  // A long run shows how far it is and may be cancelled, which undoes it all.
+  QProgressDialog progress("Replacing...", "&Cancel", 0, 1, this);
+  progress.setObjectName("ReplaceProgress");
+  progress.setWindowTitle("Find and Replace");
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  const ReplaceResult result =
+      RunGlobalReplace(run, Client1_, selection_.rows(), context_.dm, context_.dm2,
+                       [&progress](size_t done, size_t total) {
+                         progress.setMaximum(static_cast<int>(total));
+                         progress.setValue(static_cast<int>(done));
+                         return !progress.wasCanceled();
+                       });
+  progress.reset();
+  grid_->setUpdatesEnabled(true);
+  if (result.succeeded) context_.replace_log.AddRun(*run.field, run.find, run.replace);
+  // The changed clients may have moved in the grid's order.
+  ReloadRows(current);
 }
 
 void TClientGridF::SetArrowImage(Arrow arrow, int image) {

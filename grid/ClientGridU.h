@@ -84,6 +84,17 @@ class TClientGridF : public QDialog {
   bool CoverShown() const;
   void UnselectAll();
   void ShowAll();
+  // Search: criteria asked for, the records that meet them selected or shown alone.
+  void Search();
+  // Asks for criteria until the user gives some that a record meets or stops;
+  // the cover panel tells afterwards whether the arrows are offered.
+  void AskCriteria();
+  void SelectFound(const Table::Filter& criteria);
+  // Back to every client in the order of `key_number`, on the first.
+  void DropCriteria(int key_number);
+  // Replace: the find and replace dialog, then the run over the selected rows
+  // or every client.
+  void Replace();
 
   enum Arrow { kFirst = 0, kPrior = 1, kNext = 2, kLast = 3 };
   static constexpr int kGreyedImage = 5;
@@ -111,6 +122,7 @@ class TClientGridF : public QDialog {
   UpperCaseTyping* upper_case_ = nullptr;
   QCheckBox* show_found_only_ = nullptr;
   QPushButton* show_all_ = nullptr;
+  QPushButton* find_ = nullptr;
   QPushButton* replace_ = nullptr;
   QStackedWidget* navigator_stack_ = nullptr;
   QWidget* navigator_ = nullptr;

@@ -155,17 +155,24 @@ std::vector<Table::Bookmark> MatchingRows(const Table& clients, const Replacer& 
 }  // namespace
 
 ReplaceResult RunGlobalReplace(const ReplaceRun& run, Table& clients,
-                               const std::vector<Table::Bookmark>& selection, TDM& dm, TDM2& dm2) {
+                               const std::vector<Table::Bookmark>& selection, TDM& dm, TDM2& dm2,
+                               const ReplaceProgress& progress) {
   if (run.field == nullptr) throw std::logic_error("RunGlobalReplace without a field");
   Database& database = dm2.CWDatabase;
   Replacer replacer(run, dm);
   ReplaceResult result;
+  bool cancelled = false;
   try {
     const std::vector<Table::Bookmark> rows =
         run.selected_rows_only ? selection : MatchingRows(clients, replacer);
     database.StartTransaction();
     const DataField& value = clients.FieldByName(replacer.field_name());
-    for (Table::Bookmark row : rows) {
+    for (size_t done = 0; done < rows.size(); ++done) {
+      if (progress && !progress(done, rows.size())) {
+        cancelled = true;
+        break;
+      }
+      const Table::Bookmark row = rows[done];
       // Read again: another workstation may have changed the client since.
       clients.GotoBookmark(row);
       std::optional<std::string> new_value = replacer.NewValue(value);
@@ -174,8 +181,13 @@ ReplaceResult RunGlobalReplace(const ReplaceRun& run, Table& clients,
       ++result.changed;
     }
     replacer.Finish();
-    database.Commit();
-    result.succeeded = true;
+    if (cancelled) {
+      database.Rollback();
+      ShowInformation("Search and replace cancelled.  No client has been changed.");
+    } else {
+      database.Commit();
+      result.succeeded = true;
+    }
   } catch (const std::exception& failure) {
     ShowWarning(std::string(failure.what()) + "\r Unable to execute search and replace." +
                 kContactSentence);
@@ -189,6 +201,8 @@ ReplaceResult RunGlobalReplace(const ReplaceRun& run, Table& clients,
       }
     }
   }
+  // Rolled back, nothing the run did is left.
+  if (!result.succeeded) result.changed = 0;
   ShowInformation(std::to_string(result.changed) + " occurrences have been changed.");
   return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,14 +24,18 @@ struct ReplaceRun {
 
 struct ReplaceResult {
   bool succeeded = false;
-  int changed = 0;  // rows changed, also those rolled back by a failure
+  int changed = 0;  // rows the run left changed: none after a failure or a cancel
 };
+
+// Told before each row is changed, with the rows done and the rows to do;
+// answers false to cancel the run, which then rolls back every change.
+using ReplaceProgress = std::function<bool(size_t done, size_t total)>;
 
 // Rewrites the matching clients of the grid's client table: the rows of
 // `selection` in its order, or every record the table shows. Everything runs
 // inside one transaction of `dm2`: a failure on any row shows its text and rolls
-// back every change of the run. The number of changed rows is shown in the end,
-// after a failure too.
+// back every change of the run, as cancelling through `progress` does. The
+// number of rows left changed is shown in the end, after a failure too (none).
 //
 // Making a client inactive asks NoOpenMatters first (a client with open matters
 // stays active). A new last name or coordinating attorney is copied to the
@@ -47,6 +52,7 @@ struct ReplaceResult {
 // transaction running; `run.field` set.
 // Thread safety: user-interface thread only.
 ReplaceResult RunGlobalReplace(const ReplaceRun& run, Table& clients,
-                               const std::vector<Table::Bookmark>& selection, TDM& dm, TDM2& dm2);
+                               const std::vector<Table::Bookmark>& selection, TDM& dm, TDM2& dm2,
+                               const ReplaceProgress& progress = nullptr);
 
 }  // namespace cw

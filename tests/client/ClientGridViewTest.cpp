@@ -1,15 +1,18 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QRadioButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <functional>
 
 #include "data/TableModel.h"
 #include "grid/ClientGridU.h"
 #include "grid/ClientGridView.h"
 #include "tests/client/ClientOfficeFixture.h"
+#include "tests/grid/DialogDriver.h"
 
 namespace cw::testing {
 namespace {
@@ -75,6 +78,49 @@ class ClientGridViewTest : public ClientOfficeFixture {
     for (int row = 0; row < rows->rowCount(); ++row)
       codes.push_back(rows->CellText(row, 0));
     return codes;
+  }
+  // Runs `steps` in the modal dialog that `open` opens.
+  static void InDialog(const std::function<void()>& open,
+                       const std::function<void(QDialog&)>& steps) {
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) {
+        ADD_FAILURE() << "no dialog opened";
+        return;
+      }
+      steps(*dialog);
+      ran = true;
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << dialog->objectName().toStdString() << " was left open";
+        dialog->reject();
+      }
+    });
+    open();
+    EXPECT_TRUE(ran);
+  }
+  // Gives the criteria dialog `value` for `field` and presses OK.
+  static void SearchFor(TClientGridF& grid, const QString& field, const QString& value) {
+    InDialog([&] { Click(grid, "BitBtnFind"); },
+             [&](QDialog& criteria) {
+               auto* fields = criteria.findChild<QTreeWidget*>("FieldList");
+               QTreeWidgetItem* item = fields->findItems(field, Qt::MatchExactly).value(0);
+               ASSERT_NE(nullptr, item);
+               fields->scrollToItem(item);
+               QTest::mouseClick(fields->viewport(), Qt::LeftButton, {},
+                                 fields->visualItemRect(item).center());
+               TypeText(criteria.findChild<QLineEdit*>("SearchValueEdit"), value);
+               ClickButton(criteria, "OKBtn");
+             });
+  }
+  // Chooses `entry` of the find and replace dialog's field list with the arrow keys.
+  static void ChooseField(QDialog& dialog, const QString& entry) {
+    auto* fields = dialog.findChild<QComboBox*>("ComboBox2");
+    fields->setFocus();
+    QTest::keyClick(fields, Qt::Key_Home);
+    for (int i = 0; i < fields->count() && fields->currentText().trimmed() != entry; ++i)
+      QTest::keyClick(fields, Qt::Key_Down);
+    ASSERT_EQ(entry, fields->currentText().trimmed());
   }
   QToolButton* NavigatorButton(const char* name) { return screen_->findChild<QToolButton*>(name); }
 };
@@ -260,6 +306,143 @@ TEST_F(ClientGridViewTest, SaveToScanWithoutSelectedRowsAsksToTryAgain) {
     EXPECT_FALSE(grid.isVisible());
   });
   EXPECT_FALSE(screen_->findChild<QAction*>("Scan1")->isChecked());
+}
+
+TEST_F(ClientGridViewTest, SearchSelectsTheFoundClientsOrShowsThemAlone) {
+  Add("yclient.lf", "YCLIENT",
+      {{"Client Code", "C600"}, {"Client First Name", "Al"}, {"Client Last Name", "SMITH"}});
+  InGrid([&](TClientGridF& grid) {
+    boxes_.Expect(MessageKind::kInformation,
+                  "2 records found that match your criteria.\r\rUse the red scrolling arrows to "
+                  "move from one selected record to another");
+    SearchFor(grid, "Client Last Name", "smi");
+    EXPECT_EQ("C100", CurrentCode(grid));
+    EXPECT_EQ(6u, Codes(grid).size()) << "every client still shows";
+    EXPECT_TRUE(grid.findChild<QWidget*>("ClientNavigator")->isVisible());
+    Click(grid, "ClientNavigatorNext");
+    EXPECT_EQ("C600", CurrentCode(grid));
+
+    boxes_.Expect(MessageKind::kConfirmation,
+                  "No records found that match your criteria.\rSearch again?",
+                  MessageButtons::kYesNo, MessageAnswer::kNo);
+    SearchFor(grid, "City", "Nowhere");
+    EXPECT_TRUE(grid.findChild<QWidget*>("PanelCover")->isVisible());
+
+    QTest::mouseClick(grid.findChild<QCheckBox*>("CBShowFoundOnly"), Qt::LeftButton);
+    SearchFor(grid, "Client Last Name", "smi");
+    EXPECT_EQ((std::vector<std::string>{"C100", "C600"}), Codes(grid));
+    auto* show_all = grid.findChild<QPushButton*>("BitBtn4");
+    EXPECT_TRUE(show_all->isEnabled());
+    Click(grid, "BitBtn4");
+    EXPECT_EQ(6u, Codes(grid).size());
+    EXPECT_FALSE(show_all->isEnabled());
+
+    boxes_.Expect(MessageKind::kInformation, "No records found that match your criteria.");
+    SearchFor(grid, "City", "Nowhere");
+    EXPECT_EQ(6u, Codes(grid).size());
+    SearchFor(grid, "Client Last Name", "smi");
+    Click(grid, "BitBtn2");
+  });
+  EXPECT_EQ("C100", CodeBox()->text()) << "the two found are scanned";
+  EXPECT_TRUE(screen_->findChild<QAction*>("Scan1")->isChecked());
+}
+
+TEST_F(ClientGridViewTest, ReplaceChangesExactlyTheMatchingClientsWithTheirMatters) {
+  Add("yclient.lf", "YCLIENT",
+      {{"Client Code", "C600"}, {"Client First Name", "Al"}, {"Client Last Name", "SMITH"}});
+  Add("yclient.lf", "YCLIENT",
+      {{"Client Code", "C700"}, {"Client First Name", "Bea"}, {"Client Last Name", "SMITH"}});
+  Add("ycase.lf", "YCASE",
+      {{"Client Code", "C600"}, {"Case Suffix", "2"}, {"First 10 Client Last", "SMITH"}});
+  screen_->findChild<QAction*>("Printaudittrail1")->setChecked(true);
+  InGrid([&](TClientGridF& grid) {
+    InDialog([&] { Click(grid, "BitBtnReplace"); },
+             [&](QDialog& dialog) {
+               EXPECT_EQ("Find and Replace", dialog.windowTitle());
+               ChooseField(dialog, "Last Name");
+               TypeText(dialog.findChild<QLineEdit*>("Edit1"), "SMITH");
+               TypeText(dialog.findChild<QLineEdit*>("Edit2"), "SMYTHE");
+               boxes_.Expect(MessageKind::kConfirmation,
+                             "Casewright is about to change each Last Name of 'SMITH' to "
+                             "'SMYTHE' for EVERY client in your database.\r\rAre you SURE this "
+                             "is what you want to do?",
+                             MessageButtons::kYesCancel, MessageAnswer::kYes);
+               boxes_.Expect(MessageKind::kInformation, "2 occurrences have been changed.");
+               ClickButton(dialog, "BitBtnReplace");
+             });
+    EXPECT_NE(Codes(grid).end(), std::find(Codes(grid).begin(), Codes(grid).end(), "C700"));
+    Click(grid, "BitBtn3");
+  });
+  for (const char* code : {"C600", "C700"}) {
+    EXPECT_EQ("SMYTHE", Client(code, "Client Last Name")) << code;
+    EXPECT_EQ("SMYTHE", Client(code, "First 6 Last Name")) << code;
+  }
+  EXPECT_EQ("Smith", Client("C100", "Client Last Name"));
+  EXPECT_EQ("SMYTHE", Stored("ycase.lf", "YCASE", {"C600", "2"}, "First 10 Client Last"));
+  EXPECT_EQ("SMITH", Stored("ycase.lf", "YCASE", {"C100", "1"}, "First 10 Client Last"));
+  const std::vector<std::string> log = {
+      "", "Global Search and Replace of Last Name:", "  SMITH replaced with SMYTHE"};
+  EXPECT_EQ(log, values_.client_audit_list);
+
+  // The log of the run goes into the trail again when the grid closes again.
+  InGrid([&](TClientGridF& grid) { Click(grid, "BitBtn3"); });
+  EXPECT_EQ(6u, values_.client_audit_list.size());
+}
+
+TEST_F(ClientGridViewTest, ReplaceOverSelectedRowsKeepsClientsWithOpenMattersActive) {
+  InGrid([&](TClientGridF& grid) {
+    ClickRow(grid, "C200");
+    ClickRow(grid, "C300", Qt::ControlModifier);
+    InDialog([&] { Click(grid, "BitBtnReplace"); },
+             [&](QDialog& dialog) {
+               ChooseField(dialog, "Active Client");
+               TypeText(dialog.findChild<QLineEdit*>("Edit1"), "Y");
+               TypeText(dialog.findChild<QLineEdit*>("Edit2"), "N");
+               boxes_.Expect(MessageKind::kConfirmation,
+                             "Casewright is about to change each Active Client of 'Y' to 'N' for "
+                             "the row(s) you have selected.\r\rAre you SURE this is what you "
+                             "want to do?",
+                             MessageButtons::kYesCancel, MessageAnswer::kYes);
+               boxes_.Expect(MessageKind::kInformation,
+                             "The following open matters are assigned to client C200:\r\r7\r\rAs "
+                             "a result, you may not make this client inactive until each open "
+                             "matter is closed.");
+               boxes_.Expect(MessageKind::kInformation, "1 occurrences have been changed.");
+               ClickButton(dialog, "BitBtnReplace");
+             });
+    Click(grid, "BitBtn3");
+  });
+  EXPECT_EQ("0", Client("C200", "Unassigned"));
+  EXPECT_EQ("8", Client("C300", "Unassigned"));
+}
+
+TEST_F(ClientGridViewTest, BillingCodesAreSwitchedThroughTheirChoiceDialog) {
+  Add("yclient.lf", "YCLIENT", {{"Client Code", "C800"}, {"Unassigned", "C"}});
+  Add("yclient.lf", "YCLIENT", {{"Client Code", "C900"}, {"Unassigned", "4"}});
+  InGrid([&](TClientGridF& grid) {
+    InDialog([&] { Click(grid, "BitBtnReplace"); },
+             [&](QDialog& dialog) {
+               ChooseField(dialog, "Electronic Billing Codes");
+               InDialog([&] { ClickButton(dialog, "BitBtnReplace"); },
+                        [&](QDialog& choices) {
+                          EXPECT_EQ("Electronic Billing Code Replace", choices.windowTitle());
+                          ClickRadio(choices, "RadioGroupFrom", 4);
+                          ClickRadio(choices, "RadioGroupTo", 0);
+                          boxes_.Expect(
+                              MessageKind::kConfirmation,
+                              "Casewright is about to change each electronic billing code "
+                              "specification of 'Task' to 'None' for EVERY client in your "
+                              "database.\r\rAre you SURE this is what you want to do?",
+                              MessageButtons::kYesCancel, MessageAnswer::kYes);
+                          ClickButton(choices, "BitBtnReplace");
+                        });
+               boxes_.Expect(MessageKind::kInformation, "2 occurrences have been changed.");
+             });
+    Click(grid, "BitBtn3");
+  });
+  EXPECT_EQ("8", Client("C800", "Unassigned"));
+  EXPECT_EQ("0", Client("C900", "Unassigned"));
+  EXPECT_EQ("B", Client("C100", "Unassigned"));
 }
 
 TEST_F(ClientGridViewTest, RefusedWhileEditingOrWithoutTheRight) {

@@ -5,9 +5,11 @@
 #include <QDesktopServices>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/SecurityRights.h"
+#include "grid/ClientGridU.h"
 #include "lookups/AddressU.h"
 #include "lookups/BillingBoxU.h"
 #include "lookups/CCAU.h"
@@ -216,8 +218,17 @@ TEST_F(ClientKeyboardTest, AltKeysRunTheirCommandOnce) {
   StartOffice();
   HelpCatcher help;
   ChooseByCode("C100");
-  // Search/Replace cannot be pressed yet: its key does nothing.
+  // Search/Replace opens the grid view once.
+  int grids = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* grid = qobject_cast<TClientGridF*>(QApplication::activeModalWidget())) {
+      ++grids;
+      grid->reject();
+    }
+  });
   Key(Qt::Key_A, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen_.get()));
+  EXPECT_EQ(1, grids);
   EXPECT_TRUE(boxes_.shown().empty());
   // Delete runs once; the client's matters refuse it.
   boxes_.Expect(MessageKind::kInformation,

@@ -316,11 +316,34 @@ TEST_F(GlobalReplaceTest, FailureOnTheTenthRowRollsBackTheRun) {
                 "This record could not be updated.\rBtrieve status 84.\r" + manager_.Describe(84) +
                     "\r Unable to execute search and replace.Please contact Norvane, Inc. for "
                     "assistance.");
-  ExpectCount(9);
+  // The nine changed before the failure were rolled back: none is left changed.
+  ExpectCount(0);
   const ReplaceResult result = Run({&Entry("Office Code"), "01", "02", "", "", false});
   EXPECT_FALSE(result.succeeded);
-  EXPECT_EQ(result.changed, 9);
+  EXPECT_EQ(result.changed, 0);
   EXPECT_EQ(clients_.state(), TableState::kBrowse);
+  EXPECT_FALSE(dm2_.CWDatabase.InTransaction());
+  for (const auto& [code, office] : Stored("Office Code"))
+    EXPECT_EQ(office, "01") << code;
+}
+
+TEST_F(GlobalReplaceTest, CancellingThroughTheProgressRollsBackTheRun) {
+  for (int i = 10; i < 22; ++i)
+    Add({std::to_string(i), "SMITH", "", "0", "01"});
+  OpenTables();
+  boxes_.Expect(MessageKind::kInformation,
+                "Search and replace cancelled.  No client has been changed.");
+  ExpectCount(0);
+  std::vector<size_t> told;
+  const ReplaceResult result =
+      RunGlobalReplace({&Entry("Office Code"), "01", "02", "", "", false}, clients_, {}, dm_, dm2_,
+                       [&](size_t done, size_t total) {
+                         EXPECT_EQ(12u, total);
+                         told.push_back(done);
+                         return done < 5;
+                       });
+  EXPECT_FALSE(result.succeeded);
+  EXPECT_EQ((std::vector<size_t>{0, 1, 2, 3, 4, 5}), told);
   EXPECT_FALSE(dm2_.CWDatabase.InTransaction());
   for (const auto& [code, office] : Stored("Office Code"))
     EXPECT_EQ(office, "01") << code;
