@@ -111,6 +111,19 @@ std::vector<DemoClient> ShowcaseClients() {
   cruz.rate_code = "A1";
   clients.push_back(cruz);
 
+  // Names typed in capitals beside the generated "Smith" clients: a replace of
+  // SMITH changes these two and leaves the others.
+  DemoClient walter = Person("SMI0001", "Walter", "SMITH", "DMW");
+  Address(walter, "18 Grove Street", "", "Evanston", "IL 60201", "(847) 555-0161");
+  walter.rate_code = "A1";
+  clients.push_back(walter);
+
+  DemoClient grace = Person("SMI0002", "Grace", "SMITH", "OWH");
+  Address(grace, "702 Elm Street", "", "Wilmette", "IL 60091", "(847) 555-0162");
+  grace.rate_code = "B1";
+  grace.unassigned = "4";  // the task code
+  clients.push_back(grace);
+
   return clients;
 }
 
@@ -151,6 +164,7 @@ std::vector<ShowcaseMatter> ShowcaseMatters() {
       {"INA0001", Matter(2, "Sale of family home", "MEH", "", "A1", Date(2019, 7, 15))},
       {"MUL0001", Matter(1, "Residence permit application", "SLR", "", "A1", Date(2023, 11, 6))},
       {"HID0001", Matter(1, "Lease review and negotiation", "TJO", "", "B1", Date(2020, 3, 9))},
+      {"SMI0001", Matter(1, "Boundary dispute", "DMW", "", "A1", Date(2024, 8, 5))},
   };
   for (ShowcaseMatter& entry : matters) {
     const std::string client = entry.client;
