@@ -16,6 +16,7 @@
 #include "records/RecordFileLayer.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/setup/DemoData.h"
 
 namespace cw::testing {
 
@@ -80,7 +81,7 @@ class ClientPanelFixture : public ::testing::Test {
 
   TestEnvironment environment_{[](setup::InitOptions& options) {
     options.demo = true;
-    options.clients = 9;  // the fewest the demo office has
+    options.clients = setup::MinimumDemoClients();  // the fewest the demo office has
   }};
   StartupValues values_;
   TDM dm_{environment_.manager(), environment_.data_folder()};

@@ -13,6 +13,7 @@
 #include "records/RecordFileLayer.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
+#include "tools/setup/DemoData.h"
 #include "tools/setup/RawLayouts.h"
 #include "tools/setup/RecordImage.h"
 
@@ -51,7 +52,7 @@ class RatesViewerTest : public ::testing::Test {
 
   testing::TestEnvironment environment_{[](setup::InitOptions& options) {
     options.demo = true;
-    options.clients = 9;  // the fewest the demo office has
+    options.clients = setup::MinimumDemoClients();  // the fewest the demo office has
   }};
   RecordFileLayer layer_{environment_.manager()};
   testing::ScriptedMessageBox boxes_;
