@@ -1,10 +1,11 @@
 #include "printing/GeneratedFileName.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
 #include "platform/DateText.h"
-#include "platform/TextUtil.h"
+#include "reports/TimeOfDayText.h"
 
 namespace cw {
 namespace {
@@ -31,22 +32,29 @@ std::string DateDigits(std::chrono::year_month_day date, const WorkstationFormat
   return month + day + year;
 }
 
-bool ShowsAmPm(const std::string& long_time_format) {
-  const std::string format = ToUpperAscii(long_time_format);
-  return format.find("AMPM") != std::string::npos || format.find("AM/PM") != std::string::npos ||
-         format.find("A/P") != std::string::npos || format.find("TT") != std::string::npos;
+// Characters `from` to `from + count` of `text`, as many of them as it has.
+std::string Part(const std::string& text, size_t from, size_t count) {
+  return from < text.size() ? text.substr(from, count) : std::string();
 }
 
-// Six digits: hour, minutes, seconds.
+// The time of day as the workstation's long time format shows it (so the name
+// agrees with the time in the report header), reduced to its digits: a part
+// shown with one digit gets a leading zero, separators go. Only the run of
+// digits and separators that begins with the hour is taken, so that a marker
+// before or after the time never puts letters or a blank into the name.
 std::string TimeDigits(std::chrono::seconds time_of_day, const WorkstationFormats& formats) {
-  const std::chrono::hh_mm_ss<std::chrono::seconds> time(time_of_day % std::chrono::hours(24));
-  long hour = time.hours().count();
-  if (ShowsAmPm(formats.long_time_format)) {
-    hour %= 12;
-    if (hour == 0) hour = 12;
-  }
-  return TwoDigits(hour) + TwoDigits(time.minutes().count()) +
-         TwoDigits(static_cast<long>(time.seconds().count()));
+  const char separator = formats.time_separator;
+  const std::string shown = FormatTimeOfDay(time_of_day, formats.long_time_format, separator);
+  const auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  const size_t begin = std::find_if(shown.begin(), shown.end(), is_digit) - shown.begin();
+  size_t end = begin;
+  while (end < shown.size() && (is_digit(shown[end]) || shown[end] == separator))
+    ++end;
+  std::string time = shown.substr(begin, end - begin);
+  if (time.size() > 1 && time[1] == separator) time.insert(0, "0");
+  if (time.size() > 4 && time[4] == separator) time.insert(3, "0");
+  std::erase(time, separator);
+  return time;
 }
 
 }  // namespace
@@ -68,9 +76,9 @@ std::string GeneratedFileName(std::string_view pattern, const std::string& prefi
   const std::string date = DateDigits(moment.working_date, formats);
   const std::string time = TimeDigits(moment.time_of_day, formats);
   if (pattern.starts_with("*+") || pattern.starts_with("+*")) {
-    return prefix + date.substr(0, 4) + "T" + time.substr(0, 1) + "." + time.substr(1, 3);
+    return prefix + date.substr(0, 4) + "T" + Part(time, 0, 1) + "." + Part(time, 1, 3);
   }
-  std::string name = prefix + (pattern.front() == '*' ? date : time);
+  std::string name = prefix + (pattern.front() == '*' ? date : Part(time, 0, 6));
   if (pattern.size() > 1 && pattern[1] != '.') name += "." + std::string(pattern.substr(1, 3));
   return name;
 }

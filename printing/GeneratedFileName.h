@@ -29,13 +29,16 @@ struct NameMoment {
 //                "T", the first hour digit, ".", the second hour digit, minutes
 //                ("GL0308T0.905" for 8 March at 9:05:07, month first);
 //   "*":  prefix and the date as six digits ("GL030826");
-//   "+":  prefix and the time as six digits ("GL090507");
+//   "+":  prefix and the time's first six digits ("GL090507");
 //   for the last two, a second character other than "." adds "." and the
 //   pattern's second to fourth characters ("*TXT" gives "GL030826.TXT").
-// Dates and times are written with two digits per part, no separators: the date
-// in the order of `formats`' short date format (month, day, year when that order
-// is unknown), the year without its century; the hour in twelve-hour form when
-// the long time format shows AM/PM, else in twenty-four-hour form.
+// The date is written with two digits per part, no separators, in the order of
+// `formats`' short date format (month, day, year when that order is unknown),
+// the year without its century. The time is the one `formats`' long time format
+// shows (FormatTimeOfDay, as in report headers: "h:mm:ss t" at 15:05:07 is
+// 3:05:07), reduced to its digits: a one-digit hour or minute gets a leading
+// zero, separators and any morning/afternoon marker are left out, and a format
+// without seconds gives four digits.
 // REQUIRES: IsFileNamePattern(pattern).
 std::string GeneratedFileName(std::string_view pattern, const std::string& prefix,
                               const NameMoment& moment,

@@ -1,6 +1,8 @@
 #include "reports/qt/QtPrintDevice.h"
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPageLayout>
 #include <QPrinterInfo>
@@ -56,6 +58,14 @@ void QtPrintDevice::SetFontHeight(int height) {
   font.setFixedPitch(true);
   font.setPixelSize(height);
   painter_.setFont(font);
+  // Without that family the font matcher may settle on a proportional face,
+  // and the report's columns would no longer line up; the system's fixed-pitch
+  // font stands in for it then.
+  if (!painter_.fontInfo().fixedPitch()) {
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setPixelSize(height);
+    painter_.setFont(fixed);
+  }
 }
 
 int QtPrintDevice::TextWidth(std::string_view text) const {

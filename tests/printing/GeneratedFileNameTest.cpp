@@ -25,6 +25,16 @@ WorkstationFormats Formats(std::string short_date, std::string long_time) {
 const WorkstationFormats kMonthFirst12 = Formats("M/d/yyyy", "h:mm:ss AMPM");
 const WorkstationFormats kDayFirst24 = Formats("dd.MM.yyyy", "HH:mm:ss");
 const WorkstationFormats kYearFirst24 = Formats("yyyy-MM-dd", "HH:mm:ss");
+// A single "t" shows a one-letter marker, and the clock is still a twelve-hour one.
+const WorkstationFormats kShortMarker = Formats("M/d/yyyy", "h:mm:ss t");
+// Markers before the hour and formats without seconds, as some workstations write them.
+const WorkstationFormats kMarkerFirst = Formats("M/d/yyyy", "tt h:mm:ss");
+const WorkstationFormats kNoSeconds12 = Formats("M/d/yyyy", "h:mm tt");
+const WorkstationFormats kDotSeparated = [] {
+  WorkstationFormats formats = Formats("dd.MM.yyyy", "H:mm:ss");
+  formats.time_separator = '.';
+  return formats;
+}();
 
 struct NameCase {
   const char* pattern;
@@ -56,6 +66,16 @@ TEST(GeneratedFileNameTest, PatternsGiveDateAndTimeNames) {
       {"+", kMonthFirst12, seconds(0), "GL120000"},
       {"+", kDayFirst24, seconds(0), "GL000000"},
       {"*+", kDayFirst24, afternoon, "GL0803T1.405"},
+      // The time reads as the workstation shows it, whatever marks the afternoon.
+      {"+", kShortMarker, hours(15) + minutes(5) + seconds(7), "GL030507"},
+      {"*+", kShortMarker, hours(15) + minutes(5) + seconds(7), "GL0308T0.305"},
+      {"+", kShortMarker, seconds(0), "GL120000"},
+      {"+", kDotSeparated, nine_oh_five, "GL090507"},
+      // Only the hour, minutes and seconds go into the name: never the marker.
+      {"+", kMarkerFirst, hours(15) + minutes(5) + seconds(7), "GL030507"},
+      {"*+", kMarkerFirst, hours(15) + minutes(5) + seconds(7), "GL0308T0.305"},
+      {"+", kNoSeconds12, hours(15) + minutes(5) + seconds(7), "GL0305"},
+      {"+TXT", kNoSeconds12, hours(15) + minutes(5) + seconds(7), "GL0305.TXT"},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " " + c.formats.short_date_format + " " +

@@ -39,6 +39,16 @@ TEST_F(QtPrintDeviceTest, JobIsLandscapeAndFitsTheReportWidth) {
   EXPECT_FALSE(device_.Printing());
 }
 
+TEST_F(QtPrintDeviceTest, ReportFontIsFixedPitch) {
+  ASSERT_TRUE(device_.BeginJob());
+  device_.SetFontHeight(40);
+  // Narrow and wide letters take the same room, so the report's columns line up.
+  EXPECT_EQ(device_.TextWidth("iiiiiiiiii"), device_.TextWidth("WWWWWWWWWW"));
+  EXPECT_EQ(device_.TextWidth("iiiiiiiiii"), device_.TextWidth("1234567890"));
+  EXPECT_GT(device_.TextWidth("W"), 0);
+  device_.AbortJob();
+}
+
 TEST_F(QtPrintDeviceTest, PrintsAPagedReportIntoThePdfFile) {
   TextReportWriter writer(ReportKind::kClientAuditTrail, "200315",
                           [] { return std::chrono::hours(9); });
