@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "data/Table.h"
 #include "platform/FileNames.h"
 #include "printing/PrintDefaultsStore.h"
+#include "tests/printing/PrintDefaultsRecords.h"
 #include "tests/support/FaultInjectingEnv.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
@@ -11,6 +11,7 @@ namespace cw {
 namespace {
 
 using testing::FaultInjectingEnv;
+using testing::ReportValues;
 using testing::ScriptedMessageBox;
 using testing::TestEnvironment;
 
@@ -19,14 +20,6 @@ const std::vector<std::string> kPrinters = {" Laser One ", "Laser Two"};
 const NameMoment kMoment{{std::chrono::year(2026), std::chrono::March, std::chrono::day(8)},
                          std::chrono::hours(9) + std::chrono::minutes(5) + std::chrono::seconds(7)};
 constexpr char kTrailer[] = "\r\rPlease call Norvane, Inc. for assistance.";
-
-// The values a report record is given; null leaves a field as it is.
-struct ReportValues {
-  const char* print_size = nullptr;
-  const char* output = nullptr;
-  const char* folder = nullptr;
-  const char* file_name = nullptr;
-};
 
 class PrintDefaultsStoreTest : public ::testing::Test {
  protected:
@@ -39,28 +32,11 @@ class PrintDefaultsStoreTest : public ::testing::Test {
   PrintDefaultsPlace Place() const { return {env_.data_folder(), env_.program_folder(), "01"}; }
   std::string TablePath() const { return JoinPath(env_.data_folder(), "Print01.LC"); }
 
-  // Runs `change` on the record of `report` of the workstation's table.
-  void ChangeRecord(const std::string& report, const std::function<void(Table&)>& change) {
-    Table table(env_.manager());
-    table.SetTableName(TablePath() + ";RES:Print");
-    table.Open();
-    table.SetKeyNumber(table.KeyLeadBy("ReportNum"));
-    ASSERT_TRUE(table.FindKey({report})) << report;
-    change(table);
-    table.Close();
-  }
   void SetReport(const std::string& report, const ReportValues& values) {
-    ChangeRecord(report, [&](Table& table) {
-      table.Edit();
-      if (values.print_size) table.FieldByName("PrintSize").SetAsString(values.print_size);
-      if (values.output) table.FieldByName("PrntToFile").SetAsString(values.output);
-      if (values.folder) table.FieldByName("DirPath").SetAsString(values.folder);
-      if (values.file_name) table.FieldByName("FileName").SetAsString(values.file_name);
-      table.Post();
-    });
+    testing::SetReportRecord(env_.manager(), TablePath(), report, values);
   }
   void DeleteReport(const std::string& report) {
-    ChangeRecord(report, [](Table& table) { table.Delete(); });
+    testing::DeleteReportRecord(env_.manager(), TablePath(), report);
   }
 
   bool Load(WorkingPrintSettings* settings, Env& env = *Env::Default()) {
