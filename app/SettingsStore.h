@@ -43,6 +43,9 @@ class SettingsStore {
   // "Unable to store <name> value at this time." and the contact trailer.
   bool StoreHostValue(const std::string& name, const std::string& text);
 
+  // The settings file the values live in, for the keys outside the suite's own.
+  Registry& registry() const { return registry_; }
+
  private:
   Registry& registry_;
 };

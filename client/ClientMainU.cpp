@@ -461,6 +461,7 @@ bool TClientF::PrepareFirstShow() {
   PlaceWindow();
   EnableCaseManager();
   values.client_audit_list.clear();
+  SetUpPrintingChoices();
 
   const std::vector<std::string>& arguments = context_.arguments;
   if (arguments.size() >= 2 && !arguments[1].empty()) {
@@ -787,6 +788,7 @@ void TClientF::closeEvent(QCloseEvent* event) {
     FocusEntryBox();
     return;
   }
+  PrintAuditTrailAtExit();
   event->accept();
 }
 

@@ -47,6 +47,7 @@ class SettingsStore;
 class SuiteIntegration;
 class TClientLookF;
 class TClientGridF;
+class TPrntDefF;
 class TDM;
 class TDM2;
 class TemplateLinkFile;
@@ -244,6 +245,10 @@ class TClientF : public QMainWindow, private TableObserver {
   void TakeGridResult(TClientGridF& grid);
   void ShowShownClientAgain();
   void EndScan();
+
+  // The client audit list printed where the printing choices say (ClientAuditPrint.cpp).
+  void SetUpPrintingChoices();
+  void PrintAuditTrailAtExit();
   bool ScanMode() const { return scan_action_->isChecked(); }
   void NavigateScan(int button);
   void SelectClientBy(ClientEntryMode mode);
@@ -347,6 +352,8 @@ class TClientF : public QMainWindow, private TableObserver {
   // The client codes handed over by the grid view for a scan, and the one shown.
   std::vector<std::string> scan_list_;
   int scan_position_ = 0;
+  // Made once at start-up and used for every printout.
+  TPrntDefF* printing_choices_ = nullptr;
   std::string edit_start_attorney_;
   std::string edit_start_last_name_;
 };

@@ -165,6 +165,7 @@ RegisteredLocation ReadRegisteredLocation(const Registry& registry) {
   diagnostic += "\rOpenKey returned " + std::to_string(opened);
   if (key == nullptr) {
     diagnostic += "\rUnsuccessful OpenKey:  LastError is " + std::to_string(opened);
+    result.never_registered = true;
     return result;
   }
   const RegistryValue* value = key->Find("");
@@ -198,7 +199,11 @@ bool PdfComponentCheck(const Registry& registry, Env& env, const std::string& pr
               "correct location before you can print a report in PDF format.");
     return false;
   }
-  if (!registered.found) ShowError("An error was encountered: \r\r" + registered.diagnostic);
+  // A machine that never registered the component registers it quietly on its
+  // first PDF: only a damaged entry is an error worth telling.
+  if (!registered.found && !registered.never_registered) {
+    ShowError("An error was encountered: \r\r" + registered.diagnostic);
+  }
 
   Registry writable(&env, registry.path());
   if (RegisterPdfComponent(writable, program_folder)) return true;

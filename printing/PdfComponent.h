@@ -43,7 +43,9 @@ std::string ComponentPath(const std::string& program_folder);
 struct RegisteredLocation {
   bool registry_usable = false;  // false: the settings file cannot be read at all
   bool found = false;            // the key and its default value were read
-  std::string location;          // the default value, at most 511 characters, trimmed
+  // No key at all: the component was never registered on this machine.
+  bool never_registered = false;
+  std::string location;  // the default value, at most 511 characters, trimmed
   // How the reading went, for the error box: the platform line, then the result
   // codes of opening the key and of reading its default value (0 success, 2 not
   // found, 13 not a string), as "OpenKey returned 2" and so on.

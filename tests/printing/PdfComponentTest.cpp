@@ -21,9 +21,6 @@ constexpr char kLocalClassKey[] =
 constexpr char kRootClassKey[] = "CLSID\\{4B7E2A10-9D3C-4F61-A2E8-71C05D9B3E42}";
 constexpr char kTypeLibraryId[] = "{9F1A6C33-2B84-4D0E-B7C1-E5308A6D2F17}";
 
-constexpr char kNotRegistered[] =
-    "An error was encountered: \r\r32 bit Windows\rOpenKey returned 2\r"
-    "Unsuccessful OpenKey:  LastError is 2";
 constexpr char kRegistryRepair[] =
     "Casewright is unable to gain access to a portion of the Windows Registry that appears to "
     "require permissions or user rights that are currently not in place.  \r\rTo resolve this "
@@ -238,9 +235,8 @@ struct UnregisteredCase {
 
 TEST_F(PdfComponentCheckTest, MissingRegistrationIsReportedAndMade) {
   const UnregisteredCase cases[] = {
-      {"no settings file", nullptr, "",
-       "32 bit Windows\rOpenKey returned 2\r"
-       "Unsuccessful OpenKey:  LastError is 2"},
+      // Never registered: registered without a word.
+      {"no settings file", nullptr, "", nullptr},
       {"no default value", "AMD64",
        "[HKEY_LOCAL_MACHINE\\Software\\CLASSES\\CLSID\\{4B7E2A10-9D3C-4F61-A2E8-71C05D9B3E42}"
        "\\InprocServer32]\n\"ThreadingModel\"=\"Both\"\n",
@@ -281,7 +277,6 @@ struct EntryCase {
 };
 
 TEST_F(PdfComponentCheckTest, RegistrationWritesTheClassEntriesUnderBothRoots) {
-  boxes_.Expect(MessageKind::kError, kNotRegistered);
   ASSERT_TRUE(PdfComponentCheck(registry_, env_, kProgramFolder));
 
   const std::string local = kLocalClassKey;
@@ -346,7 +341,6 @@ TEST_F(PdfComponentCheckTest, RegistrationStopsWhereItsKeysOrValuesAreRefused) {
     WatchedEnv env{&files_};
     env.refused_lock = c.refused_lock;
     env.failing_write = c.failing_write;
-    boxes_.Expect(MessageKind::kError, kNotRegistered);
     if (c.write_error != nullptr) boxes_.Expect(MessageKind::kInformation, c.write_error);
     boxes_.Expect(MessageKind::kInformation, kRegistryRepair);
 
