@@ -83,7 +83,10 @@ const char* ToString(TableState state) {
 // ---- DataField --------------------------------------------------------------
 
 std::string_view DataField::Bytes() const {
-  if (stored_ == nullptr) return value_;
+  if (stored_ == nullptr) {
+    if (pending_) table_->ComputeField(*this);
+    return value_;
+  }
   return std::string_view(table_->record_).substr(stored_->offset, stored_->length);
 }
 
@@ -92,7 +95,7 @@ std::string DataField::RawText() const {
 }
 
 std::string DataField::AsString() const {
-  if (stored_ == nullptr) return std::string(TrimTrailingSpaces(value_));
+  if (stored_ == nullptr) return std::string(TrimTrailingSpaces(Bytes()));
   switch (stored_->kind) {
     case FieldKind::kText:
       return std::string(TrimTrailingSpaces(Bytes()));
@@ -352,6 +355,7 @@ void Table::Open() {
       if (derived != derived_.end()) {
         fields_.emplace_back(new DataField(this, derived->name, DataField::Source::kCalculated,
                                            nullptr, derived->size));
+        fields_.back()->derived_ = static_cast<size_t>(derived - derived_.begin());
         continue;
       }
       const TableField* stored = definition_.FindField(name);
@@ -490,8 +494,11 @@ bool Table::Fetch(std::uint16_t operation, std::uint16_t step,
     has_record_ = true;
     current_position_.reset();
     if (still_in_range && !still_in_range()) break;
-    ComputeFields();
+    // A filter may hide most records: their calculated fields are computed only
+    // if it reads them.
+    DeferFields();
     if (Passes()) {
+      ComputePendingFields();
       NotifyRecordChanged();
       return true;
     }
@@ -711,13 +718,28 @@ std::string Table::StoredText(const std::string& field_name) const {
 }
 
 void Table::ComputeFields() {
+  DeferFields();
+  ComputePendingFields();
+}
+
+void Table::DeferFields() {
   for (const std::unique_ptr<DataField>& field : fields_) {
-    if (field->source_ == DataField::Source::kStored) continue;
-    auto derived = std::find_if(derived_.begin(), derived_.end(), [&](const Derived& d) {
-      return EqualsIgnoringCase(d.name, field->name_);
-    });
-    field->value_ = has_record_ || state_ == TableState::kInsert ? derived->calculate(*this) : "";
+    if (field->source_ != DataField::Source::kStored) field->pending_ = true;
   }
+}
+
+void Table::ComputePendingFields() {
+  for (const std::unique_ptr<DataField>& field : fields_) {
+    if (field->pending_) ComputeField(*field);
+  }
+}
+
+void Table::ComputeField(const DataField& field) {
+  // Not pending while it computes: a calculation that reads its own field gets
+  // the value it had.
+  field.pending_ = false;
+  field.value_ =
+      has_record_ || state_ == TableState::kInsert ? derived_[field.derived_].calculate(*this) : "";
 }
 
 DataField* Table::FindField(const std::string& name) {

@@ -86,7 +86,11 @@ class DataField {
   Source source_;
   const TableField* stored_;
   int size_;
-  std::string value_;  // calculated and looked-up fields: computed on fetch
+  // Calculated and looked-up fields: the value for the current record, computed
+  // on fetch; while a filter weighs a record, only when read.
+  mutable std::string value_;
+  mutable bool pending_ = false;
+  size_t derived_ = 0;  // the table's calculation for it
   std::optional<PictureMask> mask_;
   bool discard_typed_text_ = false;
 };
@@ -100,7 +104,8 @@ class DataField {
 // cursor, so several tables may be open on one file. Keys are chosen by number;
 // their segments are learnt from the file itself. A filter (a function, or a
 // FilterText) hides records from every move and search. Calculated and looked-up
-// fields are computed when a record is fetched.
+// fields are computed when a record is fetched (those of records a filter
+// hides only as far as the filter reads them).
 //
 // Every record manager failure is thrown as DataError from the operation that
 // met it, with the table unchanged where the record manager left it so; nothing
@@ -276,7 +281,12 @@ class Table {
   // Whether the current record's first `segment_count` key segments equal `wanted`.
   bool KeyStartsWith(std::string_view wanted, size_t segment_count) const;
   void LearnKeys();
+  // Computes the calculated fields for the current record.
   void ComputeFields();
+  // Leaves them to be computed when read (DataField::Bytes) or by ComputePendingFields.
+  void DeferFields();
+  void ComputePendingFields();
+  void ComputeField(const DataField& field);
   void SetState(TableState state);
   void NotifyRecordChanged();
   DataField* FindField(const std::string& name);

@@ -111,6 +111,36 @@ TEST_F(TableTest, CalculatedFieldsAreComputedWhenARecordIsFetched) {
   EXPECT_THROW(table->FieldByName("Phone 1"), std::out_of_range);  // not in this table's list
 }
 
+// A filter that reads a calculated field weighs the record it is on, and the
+// records it passes carry every calculated field of their own, read or not.
+TEST_F(TableTest, AFilterSeesTheCalculatedFieldsOfTheRecordItWeighs) {
+  auto table = ClientTable(1);
+  table->AddCalculatedField("LastCommaFirst", 72, [](const Table& t) {
+    return LastCommaFirst(t.FieldByName("Client First Name").AsString(),
+                          t.FieldByName("Client Last Name").AsString());
+  });
+  table->AddCalculatedField(
+      "Tag", 8, [](const Table& t) { return "#" + t.FieldByName("Client Code").AsString(); });
+  table->SetFilter([](const Table& t) {
+    const std::string name = t.FieldByName("LastCommaFirst").AsString();
+    return name.starts_with("Smith") || name.starts_with("smith");
+  });
+  table->Open();
+  using Row = std::vector<std::string>;
+  const auto row = [&] {
+    return Row{table->FieldByName("Client Code").AsString(), table->FieldByName("Tag").AsString(),
+               table->FieldByName("LastCommaFirst").AsString()};
+  };
+  std::vector<Row> rows;
+  for (; !table->Eof(); table->Next())
+    rows.push_back(row());
+  EXPECT_EQ((std::vector<Row>{{"1000", "#1000", "Smith, Ann"}, {"2000", "#2000", "smith, Dee"}}),
+            rows);
+  EXPECT_EQ((Row{"2000", "#2000", "smith, Dee"}), row());  // stays on the last passing one
+  table->Prior();
+  EXPECT_EQ((Row{"1000", "#1000", "Smith, Ann"}), row());
+}
+
 TEST_F(TableTest, EditInsertPostCancelAndDeleteReportTheirStates) {
   auto table = ClientTable(1);
   StateRecorder recorder;
