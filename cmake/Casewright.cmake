@@ -18,11 +18,12 @@ function(casewright_library name)
   endif()
 endfunction()
 
-# casewright_test(NAME [QT] [SOURCES ...] [DEPS ...])
+# casewright_test(NAME [QT] [LOCK RESOURCE] [SOURCES ...] [DEPS ...])
 # One GoogleTest executable, its cases registered with CTest one by one. Without
 # SOURCES, every *Test.cpp file of the folder. QT: the tests get a QApplication.
+# LOCK: no two tests holding the same resource run at once.
 function(casewright_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "LOCK" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
     if(NOT ARG_SOURCES)  # a folder whose first test has not arrived yet
@@ -37,6 +38,10 @@ function(casewright_test name)
     set(test_main GTest::gtest_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} test_support GTest::gmock ${test_main})
+  set(lock)
+  if(ARG_LOCK)
+    set(lock RESOURCE_LOCK ${ARG_LOCK})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()

@@ -3,13 +3,8 @@
 // read back as text with the PDF tools. Needs root and the packages the queue script names; the
 // test is skipped, saying why, where they are missing.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QThread>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -21,6 +16,7 @@
 #include "reports/ClientAuditTrailReport.h"
 #include "reports/ReportDestination.h"
 #include "reports/qt/QtPrintDevice.h"
+#include "tests/support/PdfPrintQueue.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw {
@@ -29,81 +25,15 @@ namespace {
 constexpr char kQueue[] = "CasewrightTestPDF";
 constexpr char kWorkingDate[] = "460308";  // a file date: 8 March 2026
 
-struct CommandResult {
-  int exit_code = -1;
-  QString output;  // standard output and standard error, in that order
-};
-
-CommandResult RunCommand(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
-    return {-1, program + " did not run: " + process.errorString()};
-  }
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()) +
-                                  QString::fromUtf8(process.readAllStandardError())};
-}
-
-// The print queue of this test program, started once for all its tests.
-class PdfQueue {
- public:
-  // Starts the queue writing into `out_folder`; on failure sets skip_reason()
-  // when the machine cannot run the queue at all, else error().
-  explicit PdfQueue(const std::string& out_folder) {
-    if (::geteuid() != 0) {
-      skip_reason_ = "starting the print service needs root";
-      return;
-    }
-    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) {
-      skip_reason_ = "pdftotext is missing: apt-get install -y poppler-utils";
-      return;
-    }
-    const CommandResult started = RunCommand(CASEWRIGHT_CUPS_PDF_QUEUE,
-                                             {"start", kQueue, QString::fromStdString(out_folder)});
-    if (started.exit_code == 2) {  // the script's packages are missing
-      skip_reason_ = started.output.trimmed().toStdString();
-      return;
-    }
-    const QRegularExpressionMatch pid =
-        QRegularExpression("CUPSD_PID=(\\d+)").match(started.output);
-    if (started.exit_code != 0 || !pid.hasMatch()) {
-      error_ = "the print queue did not start: " + started.output.toStdString();
-      return;
-    }
-    scheduler_pid_ = pid.captured(1);
-  }
-
-  // Stops the scheduler when this object started it; one that ran before is left running.
-  ~PdfQueue() {
-    if (!scheduler_pid_.isEmpty()) RunCommand(CASEWRIGHT_CUPS_PDF_QUEUE, {"stop", scheduler_pid_});
-  }
-
-  const std::string& skip_reason() const { return skip_reason_; }
-  const std::string& error() const { return error_; }
-
-  // Waits until every job has left the queue; false when one is still there
-  // after a long while (a stopped queue keeps its jobs for ever).
-  bool WaitUntilEmpty() const {
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < give_up) {
-      const CommandResult jobs = RunCommand("lpstat", {"-o", kQueue});
-      if (jobs.exit_code == 0 && jobs.output.trimmed().isEmpty()) return true;
-      QThread::msleep(50);
-    }
-    return false;
-  }
-
- private:
-  std::string skip_reason_;
-  std::string error_;
-  QString scheduler_pid_;
-};
+using testing::CommandResult;
+using testing::PdfPrintQueue;
+using testing::RunCommand;
 
 class AuditTrailOnPrinterTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     out_folder_ = new testing::TempFolder;
-    queue_ = new PdfQueue(out_folder_->path());
+    queue_ = new PdfPrintQueue(CASEWRIGHT_CUPS_PDF_QUEUE, kQueue, out_folder_->path());
   }
   static void TearDownTestSuite() {
     delete queue_;
@@ -115,22 +45,14 @@ class AuditTrailOnPrinterTest : public ::testing::Test {
     ASSERT_EQ("", queue_->error());
   }
 
-  // The PDF files the queue has written so far.
-  static QStringList PdfFiles() {
-    const QDir out(QString::fromStdString(out_folder_->path()));
-    QStringList files;
-    for (const QString& name : out.entryList({"*.pdf"}, QDir::Files)) {
-      files << out.filePath(name);
-    }
-    return files;
-  }
+  static QStringList PdfFiles() { return queue_->PdfFiles(); }
 
   static testing::TempFolder* out_folder_;
-  static PdfQueue* queue_;
+  static PdfPrintQueue* queue_;
 };
 
 testing::TempFolder* AuditTrailOnPrinterTest::out_folder_ = nullptr;
-PdfQueue* AuditTrailOnPrinterTest::queue_ = nullptr;
+PdfPrintQueue* AuditTrailOnPrinterTest::queue_ = nullptr;
 
 // The first line of `page` that holds any text.
 QString FirstLine(const QString& page) {
