@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "grid/ReplaceButtons.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RecordText.h"
 
@@ -55,17 +56,7 @@ TCodeChoiceReplaceF::TCodeChoiceReplaceF(const CodeChoiceTexts& texts, std::stri
   from_ = AddChoiceList(this, lists, "RadioGroupFrom", texts.from_caption, texts.entries);
   to_ = AddChoiceList(this, lists, "RadioGroupTo", texts.to_caption, texts.entries);
 
-  auto* replace = new QPushButton("&Replace", this);
-  replace->setObjectName("BitBtnReplace");
-  replace->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("BitBtn3");
-  connect(replace, &QPushButton::clicked, this, &TCodeChoiceReplaceF::Replace);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(replace);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = ReplaceAndCancelButtons(this, [this] { Replace(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);

@@ -14,6 +14,7 @@
 
 #include "data/DataError.h"
 #include "grid/EBFModU.h"
+#include "grid/ReplaceButtons.h"
 #include "grid/STaxRepU.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/RecordText.h"
@@ -64,17 +65,7 @@ TFindDlgF::TFindDlgF(int selected_rows, CodeCheck code_is_valid, QWidget* parent
   scope_column->addWidget(all, 0, Qt::AlignLeft);
   (selected_rows_ == 0 ? all : selected_only_)->setChecked(true);
 
-  auto* replace = new QPushButton("&Replace", this);
-  replace->setObjectName("BitBtnReplace");
-  replace->setDefault(true);
-  auto* cancel = new QPushButton("&Cancel", this);
-  cancel->setObjectName("BitBtn3");
-  connect(replace, &QPushButton::clicked, this, &TFindDlgF::Replace);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(replace);
-  buttons->addWidget(cancel);
+  QHBoxLayout* buttons = ReplaceAndCancelButtons(this, [this] { Replace(); });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(rows);
