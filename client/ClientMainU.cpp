@@ -303,6 +303,7 @@ void TClientF::BuildMenus() {
   reallocation_action_ =
       AddAction(edit, "DummyReceptorReallocation1", "Du&mmy-receptor Reallocation");
   reallocation_action_->setEnabled(false);
+  connect(reallocation_action_, &QAction::triggered, this, &TClientF::ReallocateDummyReceptors);
 
   QMenu* options = menuBar()->addMenu("&Options");
   options->setObjectName("Options1");
@@ -389,8 +390,7 @@ void TClientF::Apply(const ClientScreenEffect& effect) {
     delete_button_->setEnabled(*effect.delete_enabled);
     delete_action_->setEnabled(*effect.delete_enabled);
   }
-  // The reallocation is offered once its screen exists; until then it stays
-  // off whatever the state allows.
+  if (effect.reallocation_enabled) reallocation_action_->setEnabled(*effect.reallocation_enabled);
   if (effect.navigator_visible) case_navigator_->setVisible(*effect.navigator_visible);
   if (effect.edit_panels_shown) edit_panels_shown_ = *effect.edit_panels_shown;
   if (effect.reload_check_boxes) LoadStatusBoxes(clearing_);

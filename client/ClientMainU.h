@@ -249,6 +249,8 @@ class TClientF : public QMainWindow, private TableObserver {
   // The client audit list printed where the printing choices say (ClientAuditPrint.cpp).
   void SetUpPrintingChoices();
   void PrintAuditTrailAtExit();
+  // Dummy-receptor reallocation for the client on display (ClientReallocation.cpp).
+  void ReallocateDummyReceptors();
   bool ScanMode() const { return scan_action_->isChecked(); }
   void NavigateScan(int button);
   void SelectClientBy(ClientEntryMode mode);

@@ -11,27 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/Printers.h"
 #include "printing/PrntDefu.h"
 #include "tests/client/ClientOfficeFixture.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw::testing {
-
-// Answers every box with OK: the run's printer list, built once per process,
-// says on a machine without printers that there are none.
-class AnyBox final : public MessageBoxService {
- public:
-  AnyBox() : previous_(SetMessageBoxService(this)) {}
-  ~AnyBox() override { SetMessageBoxService(previous_); }
-  MessageAnswer Show(MessageKind, const std::string&, MessageButtons,
-                     std::optional<MessagePlacement>) override {
-    return MessageAnswer::kOk;
-  }
-
- private:
-  MessageBoxService* previous_;
-};
 
 constexpr int kPrinterItem = 0;
 constexpr int kFileItem = 1;
@@ -44,10 +28,7 @@ class ClientAuditPrintFixture : public ClientOfficeFixture {
   void SetUp() override {
     StartOffice();
     SetHostValue("DefPrintToFilePath", reports_.path());
-    {
-      AnyBox any;
-      PrinterListOfThisRun();
-    }
+    BuildPrinterListQuietly();
     screen_->findChild<QAction*>("Printaudittrail1")->setChecked(true);
     for (const auto& [code, first] : {std::pair{"C100", "Anne"}, std::pair{"C200", "Bob"}}) {
       TypeInto(CodeBox(), code);

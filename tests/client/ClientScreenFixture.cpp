@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/qt/Printers.h"
 #include "platform/DateText.h"
 #include "platform/Termination.h"
 #include "platform/WorkstationFormats.h"
@@ -91,6 +92,29 @@ void ClientScreenFixture::MakeScreen() {
   screen_ = std::make_unique<TClientF>(ClientScreenContext{values_, environment_->settings(), *dm_,
                                                            *dm2_, environment_->manager(), *layer_,
                                                            *suite_, *Env::Default(), arguments_});
+}
+
+namespace {
+
+// Answers every box with OK.
+class AnyBox final : public MessageBoxService {
+ public:
+  AnyBox() : previous_(SetMessageBoxService(this)) {}
+  ~AnyBox() override { SetMessageBoxService(previous_); }
+  MessageAnswer Show(MessageKind, const std::string&, MessageButtons,
+                     std::optional<MessagePlacement>) override {
+    return MessageAnswer::kOk;
+  }
+
+ private:
+  MessageBoxService* previous_;
+};
+
+}  // namespace
+
+void ClientScreenFixture::BuildPrinterListQuietly() {
+  AnyBox any;
+  PrinterListOfThisRun();
 }
 
 void ClientScreenFixture::SetHostValue(const std::string& name, const std::string& value) {

@@ -39,6 +39,9 @@ class ClientScreenFixture : public ::testing::Test {
   void Restart();
   // Writes a Host value straight into the settings.
   void SetHostValue(const std::string& name, const std::string& value);
+  // Builds the run's printer list, which a machine without printers reports
+  // once per process with a box no test expects.
+  static void BuildPrinterListQuietly();
   // Runs the event loop until `done` or `timeout_ms`.
   bool WaitFor(const std::function<bool()>& done, int timeout_ms = 10000);
   std::string SiblingLog() const;

@@ -34,15 +34,16 @@ TEST_F(ClientScreenStartupTest, StartsOnTodayWithTheStatusBarFilled) {
   EXPECT_EQ("07/05/2025", screen_->StatusBar()->PanelText(3));
 }
 
-TEST_F(ClientScreenStartupTest, ControlsOfScreensStillToComeCannotBePressed) {
+TEST_F(ClientScreenStartupTest, ReallocationIsOfferedOnlyWithAClientShown) {
   Start([](setup::InitOptions& options) { options.demo = true; });
   ASSERT_TRUE(screen_->PrepareFirstShow());
+  auto* reallocation = screen_->findChild<QAction*>("DummyReceptorReallocation1");
+  ASSERT_NE(nullptr, reallocation);
+  EXPECT_FALSE(reallocation->isEnabled());
   screen_->ShowEdits();
-  for (const char* name : {"DummyReceptorReallocation1"}) {
-    auto* action = screen_->findChild<QAction*>(name);
-    ASSERT_NE(nullptr, action) << name;
-    EXPECT_FALSE(action->isEnabled()) << name;
-  }
+  EXPECT_TRUE(reallocation->isEnabled());
+  screen_->HideEdits();
+  EXPECT_FALSE(reallocation->isEnabled());
 }
 
 TEST_F(ClientScreenStartupTest, InvalidWorkingDateIsReportedAndEndsTheProgram) {
