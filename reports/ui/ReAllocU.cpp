@@ -49,6 +49,8 @@ TReAllocF::TReAllocF(ReallocationContext context, QWidget* parent)
   start_date_->setObjectName("StartDate");
   end_date_ = new TwoDigitYearDateEdit(this);
   end_date_->setObjectName("EndDate");
+  for (TwoDigitYearDateEdit* date : {start_date_, end_date_})
+    date->setMinimumWidth(date->fontMetrics().horizontalAdvance("00/00/00") * 2);
   auto* dates = new QGridLayout;
   dates->addWidget(new QLabel("Start date", this), 0, 0);
   dates->addWidget(start_date_, 1, 0);
