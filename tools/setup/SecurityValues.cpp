@@ -70,6 +70,18 @@ RightsLetters RightsLetters::Full() {
   return rights;
 }
 
+int RightsIn(RightsSet set) {
+  switch (set) {
+    case RightsSet::kFile:
+      return RightsLetters::kFileRights;
+    case RightsSet::kFunction:
+      return RightsLetters::kFunctionRights;
+    case RightsSet::kReport:
+      return RightsLetters::kReportRights;
+  }
+  return 0;
+}
+
 std::string SetRight(RightsLetters* rights, RightsSet set, int number, char letter) {
   const auto out_of_range = [number](const char* name, int count) {
     return std::string(name) + " right " + std::to_string(number) + " does not exist (1 to " +

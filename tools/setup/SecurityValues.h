@@ -33,6 +33,9 @@ struct RightsLetters {
 
 enum class RightsSet { kFile, kFunction, kReport };
 
+// How many rights `set` has; they are numbered from 1.
+int RightsIn(RightsSet set);
+
 // Sets right `number` of `set` to `letter`. Returns the refusal, or an empty text:
 // a number outside the set; a letter other than "Y" and "N", except "H" or "D"
 // for the file rights that carry that flag (53 H/D, 54 H, 57 H/D, 61 H/D, 65 D,

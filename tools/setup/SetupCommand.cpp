@@ -151,8 +151,15 @@ std::vector<RightChange> ParseRightChanges(RightsSet set, const std::string& opt
     const int to =
         dash == std::string::npos ? from : ParseNumber<int>(numbers.substr(dash + 1), option);
     if (to < from) throw UsageError(option + ": the range " + numbers + " runs backwards.");
-    for (int number = from; number <= to; ++number)
+    // A range is expanded one right at a time, so it must stay within the set;
+    // a single number outside it is left for SetRight to name.
+    if (dash != std::string::npos && (from < 1 || to > RightsIn(set)))
+      throw UsageError(option + ": the range " + numbers + " goes beyond rights 1 to " +
+                       std::to_string(RightsIn(set)) + ".");
+    for (int number = from;; ++number) {
       changes.push_back({set, number, item.back()});
+      if (number == to) break;
+    }
     start = comma + 1;
   }
   return changes;

@@ -77,6 +77,15 @@ TEST_F(SetupCommandTest, BadArgumentsAreRefusedBeforeAnythingIsMade) {
       {{"rights", root, "--file", "20-10=N"}, "the range 20-10 runs backwards"},
       {{"rights", root, "--function", "6=Y"}, "Function right 6 cannot be granted."},
       {{"rights", root, "--report", "0=N"}, "Report right 0 does not exist"},
+      // Ranges and numbers at the ends of int must not run the expansion past them.
+      {{"rights", root, "--file", "1-2147483647=N"},
+       "--file: the range 1-2147483647 goes beyond rights 1 to 99."},
+      {{"rights", root, "--report", "0-5=N"},
+       "--report: the range 0-5 goes beyond rights 1 to 36."},
+      {{"rights", root, "--function", "-2147483648-1=N"}, "--function must be a whole number"},
+      {{"rights", root, "--function", "20-27=N"},
+       "--function: the range 20-27 goes beyond rights 1 to 26."},
+      {{"rights", root, "--function", "2147483647=N"}, "Function right 2147483647 does not exist"},
       {{"dump", root + "/x", "--key", "one"}, "--key must be a whole number"},
       {{"tabledef", "CLIENTS"}, "No table definition CLIENTS; the program carries YCLIENT"},
   };
