@@ -18,9 +18,15 @@ std::chrono::milliseconds StayAliveInterval(const std::string& minutes) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   // A value that is not a whole number would stop the program elsewhere; here it
   // only means that nobody asked for the timer.
-  if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 1) {
-    return std::chrono::milliseconds(0);
-  }
+  if (text.empty() || end != text.data() + text.size()) return std::chrono::milliseconds(0);
+  constexpr long kLongestMinutes =
+      std::chrono::duration_cast<std::chrono::minutes>(kLongestStayAliveInterval).count();
+  // A whole number too long for the timer still asks for the timer: as long as
+  // it can wait, rather than wrapped round to a few milliseconds or to nothing.
+  if (error == std::errc::result_out_of_range)
+    return text.front() == '-' ? std::chrono::milliseconds(0) : kLongestStayAliveInterval;
+  if (error != std::errc() || value < 1) return std::chrono::milliseconds(0);
+  if (value > kLongestMinutes) return kLongestStayAliveInterval;
   return std::chrono::minutes(value);
 }
 

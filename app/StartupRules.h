@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <limits>
 #include <string>
 
 namespace cw {
@@ -16,8 +17,15 @@ enum class ClientEntryMode { kCode, kName };
 // "N", Code otherwise.
 ClientEntryMode ResolveClientEntryMode(const std::string& entry_mode, const std::string& case_id);
 
+// The longest stay-alive interval: the most whole minutes whose milliseconds
+// the timer (an int count) holds, 35791 minutes, just under 25 days.
+inline constexpr std::chrono::milliseconds kLongestStayAliveInterval =
+    std::chrono::duration_cast<std::chrono::minutes>(
+        std::chrono::milliseconds(std::numeric_limits<int>::max()));
+
 // The Host value StayAliveInterval in whole minutes. Empty, zero, negative or
-// not a whole number: the stay-alive timer is off (zero).
+// not a whole number: the stay-alive timer is off (zero). Longer than
+// kLongestStayAliveInterval, however long: kLongestStayAliveInterval.
 std::chrono::milliseconds StayAliveInterval(const std::string& minutes);
 
 struct ScreenPoint {

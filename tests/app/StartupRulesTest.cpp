@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/StartupRules.h"
 
 namespace cw {
@@ -32,6 +34,21 @@ TEST(StartupRulesTest, StayAliveIntervalInMinutes) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.milliseconds, StayAliveInterval(c.value).count()) << "'" << c.value << "'";
   }
+}
+
+TEST(StartupRulesTest, StayAliveIntervalIsCappedAtTheLongestTheTimerHolds) {
+  // The timer counts milliseconds in an int: 35791 whole minutes are the most it
+  // holds. Longer intervals used to wrap round to a few milliseconds or to zero.
+  constexpr long kLongest = 35791L * 60000;
+  ASSERT_LE(kLongest, std::numeric_limits<int>::max());
+  ASSERT_GT(kLongest + 60000, std::numeric_limits<int>::max());
+  EXPECT_EQ(kLongest, kLongestStayAliveInterval.count());
+  const char* const too_long[] = {"35791", "35792", "106157275", "99999999999",
+                                  "99999999999999999999999999"};
+  for (const char* value : too_long)
+    EXPECT_EQ(kLongest, StayAliveInterval(value).count()) << value;
+  EXPECT_EQ(35790L * 60000, StayAliveInterval("35790").count());
+  EXPECT_EQ(0, StayAliveInterval("-99999999999999999999999999").count());
 }
 
 TEST(StartupRulesTest, CentresEachHalfCutToAWholeNumber) {

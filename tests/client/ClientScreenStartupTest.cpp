@@ -112,7 +112,12 @@ TEST_F(ClientScreenStartupTest, StayAliveTimerRunsOnlyForAPositiveInterval) {
   struct Case {
     const char* minutes;
     int interval;
-  } cases[] = {{"0", 0}, {"", 0}, {"-3", 0}, {"5", 300000}};
+  } cases[] = {{"0", 0},
+               {"", 0},
+               {"-3", 0},
+               {"5", 300000},
+               {"106157275", 2147460000},
+               {"99999999999", 2147460000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minutes);
     Start();
