@@ -1,5 +1,6 @@
 #include "tools/setup/SetupCommand.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <set>
@@ -74,9 +75,18 @@ template <typename Number>
 Number ParseNumber(const std::string& text, const std::string& what) {
   Number value{};
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (!text.empty() && error == std::errc::result_out_of_range && end == text.data() + text.size())
+    throw UsageError(what + " \"" + text + "\" is too " + (text[0] == '-' ? "small." : "large."));
   if (text.empty() || error != std::errc() || end != text.data() + text.size())
     throw UsageError(what + " must be a whole number, not \"" + text + "\".");
   return value;
+}
+
+// The record manager's messages break their lines with carriage returns; the
+// console wants line feeds.
+std::string ConsoleText(std::string text) {
+  std::replace(text.begin(), text.end(), '\r', '\n');
+  return text;
 }
 
 std::string ShellQuoted(const std::string& text) {
@@ -242,7 +252,7 @@ std::string HelpText() {
          "      (for print files), then prints the environment variables that select it.\n"
          "      --demo adds a demo office of about 250 clients; --clients N makes it N clients\n"
          "      (at least " +
-         std::to_string(MinimumDemoClients()) +
+         std::to_string(MinimumDemoClients()) + ", at most " + std::to_string(kMaximumDemoClients) +
          ") with about 2 matters and 10 transactions each; --seed varies it.\n"
          "      --force replaces an environment DIR already holds. --program-folder also\n"
          "      writes the program folder's files there. --sysop changes a system option.\n"
@@ -282,10 +292,10 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "program-files") return ProgramFiles(args, out, context);
     throw UsageError(command.empty() ? "No command given." : "Unknown command " + command + ".");
   } catch (const UsageError& error) {
-    err << "cwsetup: " << error.what() << "\nTry 'cwsetup --help'.\n";
+    err << "cwsetup: " << ConsoleText(error.what()) << "\nTry 'cwsetup --help'.\n";
     return kExitUsage;
   } catch (const std::exception& error) {
-    err << "cwsetup: " << error.what() << "\n";
+    err << "cwsetup: " << ConsoleText(error.what()) << "\n";
     return kExitFailure;
   }
 }

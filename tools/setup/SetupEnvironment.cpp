@@ -11,6 +11,7 @@
 #include "records/SilentAbort.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/DemoData.h"
+#include "tools/setup/DiskFullWatch.h"
 #include "tools/setup/MachineSettings.h"
 #include "tools/setup/RecordFileWriter.h"
 #include "tools/setup/SetupError.h"
@@ -49,6 +50,9 @@ void CheckOptions(const InitOptions& options) {
   if (options.clients < 0 || (options.clients > 0 && options.clients < MinimumDemoClients()))
     throw UsageError("The demo data needs at least " + std::to_string(MinimumDemoClients()) +
                      " clients.");
+  if (options.clients > kMaximumDemoClients)
+    throw UsageError("The demo data has at most " + std::to_string(kMaximumDemoClients) +
+                     " clients.");
   try {
     SystemOptionsRecord(options.system_options);
   } catch (const std::exception& error) {
@@ -68,16 +72,35 @@ class CreatedFolders {
     }
   }
 
+  // Creates `path` with every folder above it that is missing; those are this
+  // run's too, and are noted before creating, as a failure may leave some made.
   void Create(const std::string& path) {
     if (env_.DirectoryExists(path)) return;
+    if (std::optional<std::string> outermost = OutermostMissing(path))
+      created_.push_back(*outermost);
     Status status = env_.CreateDirectories(path);
     if (!status.ok())
       throw SetupError("Cannot create the folder " + path + ": " + status.ToString());
-    created_.push_back(path);
   }
   void Keep() { created_.clear(); }
 
  private:
+  // The folder nearest the file system's root among `path` and those above it
+  // where nothing exists yet; nothing when something (a file) is at `path`.
+  static std::optional<std::string> OutermostMissing(const std::string& path) {
+    const auto missing = [](const std::filesystem::path& candidate) {
+      std::error_code error;
+      return std::filesystem::symlink_status(candidate, error).type() ==
+             std::filesystem::file_type::not_found;
+    };
+    std::filesystem::path outermost = path;
+    if (!missing(outermost)) return std::nullopt;
+    for (std::filesystem::path parent = outermost.parent_path();
+         !parent.empty() && parent != outermost && missing(parent); parent = parent.parent_path())
+      outermost = parent;
+    return outermost.string();
+  }
+
   Env& env_;
   std::vector<std::string> created_;
 };
@@ -190,33 +213,39 @@ InitResult InitEnvironment(const InitOptions& options) {
   }
 
   LoadedRecordManager program_binding;
-  RecordManagerBinding& binding = options.binding != nullptr ? *options.binding : program_binding;
+  DiskFullWatch binding(options.binding != nullptr ? *options.binding : program_binding);
   const bool demo = options.demo || options.clients > 0;
   CreatedFolders created(env);
-  AsSetupError([&] {
-    for (const std::string& folder : {paths.root, paths.data_folder, paths.case_manager_folder,
-                                      paths.config_folder, paths.reports_folder})
-      created.Create(folder);
-    result.files = WriteDataFiles(options, paths, binding);
-    if (demo) {
-      const std::string links = JoinPath(paths.case_manager_folder, files::kTemplateLinks);
-      if (Status status = env.WriteFile(links, options.workstation_id + kDemoTemplateLink + "\n");
-          !status.ok())
-        throw SetupError("Cannot write " + links + ": " + status.ToString());
-    }
-    SettingsFolders folders{paths.data_folder, options.data_set_name, paths.case_manager_folder,
-                            paths.reports_folder};
-    if (folders.data_set_name.empty())
-      folders.data_set_name = demo ? kDemoDataSetName : kDataSetName;
-    const RightsLetters rights = options.rights.value_or(RightsLetters::Full());
-    Registry registry(&env, paths.registry_file);
-    EditSettings(registry, [&](RegistryDocument& document) {
-      PutMachineSettings(folders, &document);
-      PutSecurityValues(EncodeSecurityValues(rights, kDefaultSecurityBase), &document);
+  try {
+    AsSetupError([&] {
+      for (const std::string& folder : {paths.root, paths.data_folder, paths.case_manager_folder,
+                                        paths.config_folder, paths.reports_folder})
+        created.Create(folder);
+      result.files = WriteDataFiles(options, paths, binding);
+      if (demo) {
+        const std::string links = JoinPath(paths.case_manager_folder, files::kTemplateLinks);
+        if (Status status = env.WriteFile(links, options.workstation_id + kDemoTemplateLink + "\n");
+            !status.ok())
+          throw SetupError("Cannot write " + links + ": " + status.ToString());
+      }
+      SettingsFolders folders{paths.data_folder, options.data_set_name, paths.case_manager_folder,
+                              paths.reports_folder};
+      if (folders.data_set_name.empty())
+        folders.data_set_name = demo ? kDemoDataSetName : kDataSetName;
+      const RightsLetters rights = options.rights.value_or(RightsLetters::Full());
+      Registry registry(&env, paths.registry_file);
+      EditSettings(registry, [&](RegistryDocument& document) {
+        PutMachineSettings(folders, &document);
+        PutSecurityValues(EncodeSecurityValues(rights, kDefaultSecurityBase), &document);
+      });
+      WriteWorkstationIni(env, paths.config_folder, options.workstation_id);
+      if (!options.program_folder.empty())
+        WriteProgramFolderFiles(options.program_folder, &binding);
     });
-    WriteWorkstationIni(env, paths.config_folder, options.workstation_id);
-    if (!options.program_folder.empty()) WriteProgramFolderFiles(options.program_folder, &binding);
-  });
+  } catch (const SetupError& error) {
+    if (!binding.SawDiskFull()) throw;
+    throw SetupError(std::string("The disk is full.\n") + error.what());
+  }
   created.Keep();
   return result;
 }

@@ -35,11 +35,14 @@ struct EnvironmentPaths {
 // The paths of an environment under `root`, made absolute.
 EnvironmentPaths EnvironmentPathsOf(const std::string& root);
 
+// The most clients the demo data may have: more would only fill the disk.
+inline constexpr int kMaximumDemoClients = 1000000;
+
 struct InitOptions {
   std::string root;
   // Demo data: the office, the fixed clients and random clients up to
   // `clients` in all (250 when `clients` is 0). `clients` above 0 asks for demo
-  // data of that size even without `demo`.
+  // data of that size even without `demo`; at most kMaximumDemoClients.
   bool demo = false;
   int clients = 0;
   std::uint64_t seed = 1;
@@ -81,8 +84,9 @@ struct InitResult {
 //
 // Refuses, with UsageError, bad options and a root that already holds an
 // environment (a data folder or a settings file) unless `force`. Any other
-// failure throws SetupError after removing what this call created, so a
-// failed run leaves no partial environment behind.
+// failure throws SetupError after removing what this call created, the folders
+// above the root that it had to make included, so a failed run leaves no
+// partial environment behind. A failure because the disk is full says so first.
 InitResult InitEnvironment(const InitOptions& options);
 
 // Writes the program folder's files into `folder`, replacing them: the empty

@@ -8,6 +8,7 @@
 #include "platform/Registry.h"
 #include "records/DefinitionResources.h"
 #include "records/LoadedRecordManager.h"
+#include "records/RecordManagerApi.h"
 #include "tests/records/engine/RecordManagerTesting.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempFolder.h"
@@ -68,6 +69,12 @@ TEST_F(SetupCommandTest, BadArgumentsAreRefusedBeforeAnythingIsMade) {
       {{"init", root, "--clients"}, "--clients needs a value."},
       {{"init", root, "--clients", "ten"}, "--clients must be a whole number, not \"ten\"."},
       {{"init", root, "--clients", "3"}, "The demo data needs at least"},
+      {{"init", root, "--clients", "1000001"}, "The demo data has at most 1000000 clients."},
+      {{"init", root, "--clients", "2147483647"}, "The demo data has at most 1000000 clients."},
+      {{"init", root, "--clients", "1000000000000"}, "--clients \"1000000000000\" is too large."},
+      {{"init", root, "--clients", "-1000000000000"}, "--clients \"-1000000000000\" is too small."},
+      {{"init", root, "--seed", "99999999999999999999999"},
+       "--seed \"99999999999999999999999\" is too large."},
       {{"init", root, "--seed=-1"}, "--seed must be a whole number"},
       {{"init", root, "--workstation", "123"}, "The workstation ID must be two letters or digits"},
       {{"init", root, "--sysop", "CaseID"}, "--sysop takes FIELD=VALUE"},
@@ -191,6 +198,54 @@ TEST_F(SetupCommandTest, HelpNamesEveryCommand) {
   ASSERT_EQ(kExitOk, Run({"--help"}));
   for (const char* command : {"init", "rights", "stat", "dump", "tabledef", "program-files"})
     EXPECT_NE(std::string::npos, out_.str().find("cwsetup " + std::string(command))) << command;
+  EXPECT_NE(std::string::npos, out_.str().find("(at least " + std::to_string(MinimumDemoClients()) +
+                                               ", at most 1000000)"));
+}
+
+// Answers every insert after the first `inserts_left` with the record manager's
+// "disk full", as a disk that fills up while the office is written.
+class FillingDisk final : public RecordManagerBinding {
+ public:
+  FillingDisk(RecordManagerBinding& inner, int inserts_left)
+      : inner_(inner), inserts_left_(inserts_left) {}
+  bool Load(std::string* message) override { return inner_.Load(message); }
+  bool IsLoaded() const override { return inner_.IsLoaded(); }
+  int Call(std::uint16_t operation, void* position_block, void* data, std::uint16_t* data_length,
+           void* key, std::uint8_t key_length, std::int8_t key_number) override {
+    if (operation == RM_INSERT && inserts_left_-- <= 0) return RM_STATUS_DISK_FULL;
+    return inner_.Call(operation, position_block, data, data_length, key, key_length, key_number);
+  }
+  std::string Describe(int status) override { return inner_.Describe(status); }
+
+ private:
+  RecordManagerBinding& inner_;
+  int inserts_left_;
+};
+
+TEST_F(SetupCommandTest, FailedInitRemovesEveryFolderItMadeAndSaysWhy) {
+  FillingDisk full_at_once(binding_, 0);
+  FillingDisk full_in_the_demo(binding_, 40);
+  struct Case {
+    const char* name;
+    std::string root;  // under folder_/<name>, which init has to make
+    RecordManagerBinding* binding;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"long", "a/b/" + std::string(300, 'x'), &binding_, "Cannot create the folder"},
+      {"full", "office", &full_at_once, "The disk is full."},
+      {"filling", "a/office", &full_in_the_demo, "The disk is full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    context_.binding = c.binding;
+    EXPECT_EQ(kExitFailure, Run({"init", folder_.File(c.name) + "/" + c.root, "--demo"}));
+    EXPECT_EQ(0u, err_.str().rfind("cwsetup: " + std::string(c.message), 0)) << err_.str();
+    // The record manager's messages break their lines with carriage returns;
+    // a terminal wants line feeds.
+    EXPECT_EQ(std::string::npos, err_.str().find('\r')) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(folder_.File(c.name)));
+  }
 }
 
 }  // namespace
