@@ -37,11 +37,13 @@ ValueLocation MapForReading(const std::string& name, bool alias) {
 // How a string value read ended.
 enum class ReadOutcome { kRead, kUnavailable, kNoKey, kNotAString };
 
-ReadOutcome ReadString(const Registry& registry, const ValueLocation& location, std::string* text) {
+ReadOutcome ReadString(const Registry& registry, const ValueLocation& location, std::string* text,
+                       Status* fault) {
   text->clear();
-  RegistryDocument document;
-  if (!registry.Load(&document).ok()) return ReadOutcome::kUnavailable;
-  const RegistryKey* key = document.FindKey(RegistryHive::kLocalMachine, location.key);
+  std::shared_ptr<const RegistryDocument> document;
+  *fault = registry.Snapshot(&document);
+  if (!fault->ok()) return ReadOutcome::kUnavailable;
+  const RegistryKey* key = document->FindKey(RegistryHive::kLocalMachine, location.key);
   if (key == nullptr) return ReadOutcome::kNoKey;
   const RegistryValue* value = key->Find(location.value_name);
   if (value == nullptr) return ReadOutcome::kRead;
@@ -52,6 +54,24 @@ ReadOutcome ReadString(const Registry& registry, const ValueLocation& location, 
 
 }  // namespace
 
+void SettingsStore::ReportUnavailable(const Status& fault, const std::string& message) const {
+  std::string description = fault.message();
+  if (!fault.IsCorruption()) {
+    description = "The settings file " + registry_.path() + " cannot be read: " + description;
+  }
+  if (description != reported_fault_) {
+    reported_fault_ = description;
+    reported_messages_.clear();
+    ShowError(description + ".\r\rNo setting can be read or stored until the file is mended.");
+  }
+  if (reported_messages_.insert(message).second) ShowInformation(message);
+}
+
+void SettingsStore::ForgetFault() const {
+  reported_fault_.clear();
+  reported_messages_.clear();
+}
+
 SettingsStore& SettingsStore::Machine() {
   static SettingsStore* store = new SettingsStore(Registry::Machine());
   return *store;
@@ -60,11 +80,15 @@ SettingsStore& SettingsStore::Machine() {
 std::string SettingsStore::ReadValue(const std::string& logical_name, bool alias) const {
   const ValueLocation location = MapForReading(logical_name, alias);
   std::string text;
-  switch (ReadString(registry_, location, &text)) {
+  Status fault;
+  const ReadOutcome outcome = ReadString(registry_, location, &text, &fault);
+  if (outcome != ReadOutcome::kUnavailable) ForgetFault();
+  switch (outcome) {
     case ReadOutcome::kRead:
       return text;
     case ReadOutcome::kUnavailable:
-      ShowInformation(std::string("Unable to open the registry at this time.") + kContactSentence);
+      ReportUnavailable(
+          fault, std::string("Unable to open the registry at this time.") + kContactSentence);
       return "";
     case ReadOutcome::kNoKey:
     case ReadOutcome::kNotAString:
@@ -77,11 +101,14 @@ std::string SettingsStore::ReadValue(const std::string& logical_name, bool alias
 
 std::string SettingsStore::ReadHostValue(const std::string& name) const {
   std::string text;
-  switch (ReadString(registry_, {kHostKey, name}, &text)) {
+  Status fault;
+  const ReadOutcome outcome = ReadString(registry_, {kHostKey, name}, &text, &fault);
+  if (outcome != ReadOutcome::kUnavailable) ForgetFault();
+  switch (outcome) {
     case ReadOutcome::kRead:
       return text;
     case ReadOutcome::kUnavailable:
-      ShowInformation("Unable to open the registry at this time.");
+      ReportUnavailable(fault, "Unable to open the registry at this time.");
       return "";
     case ReadOutcome::kNoKey:
       ShowInformation("Unable to read '" + name + "'  at this time.");
@@ -107,9 +134,11 @@ bool SettingsStore::WriteValue(const std::string& logical_name, const std::strin
   std::unique_ptr<Registry::Edit> edit;
   Status status = registry_.BeginEdit(&edit);
   if (status.IsCorruption() || (!status.ok() && !status.IsBusy())) {
-    ShowInformation(std::string("Unable to open the registry at this time.") + kContactSentence);
+    ReportUnavailable(status,
+                      std::string("Unable to open the registry at this time.") + kContactSentence);
     return false;
   }
+  if (status.ok()) ForgetFault();
   RegistryKey* key =
       status.ok() ? edit->document().FindKey(RegistryHive::kLocalMachine, key_path) : nullptr;
   if (key == nullptr) {

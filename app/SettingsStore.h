@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "platform/Registry.h"
@@ -11,6 +12,12 @@ namespace cw {
 // values of keys under HKEY_LOCAL_MACHINE. No routine here ever creates a key: a
 // missing key is a failure, reported to the user in an information box, and the
 // caller gets an empty text or false.
+//
+// A settings file that cannot be read or is damaged is reported once, naming
+// the file and the line, followed by each routine's own message once; until the
+// file is read again without fault, further failures for the same fault are
+// silent. A program reads dozens of values while it starts and would otherwise
+// show a box for each.
 //
 // Thread safety: user-interface thread only (failures show message boxes).
 class SettingsStore {
@@ -47,7 +54,15 @@ class SettingsStore {
   Registry& registry() const { return registry_; }
 
  private:
+  // Shows the fault of an unavailable settings file and then `message`, each
+  // only when not yet shown for this fault.
+  void ReportUnavailable(const Status& fault, const std::string& message) const;
+  // The file was read: a later fault is news again.
+  void ForgetFault() const;
+
   Registry& registry_;
+  mutable std::string reported_fault_;  // empty: none reported
+  mutable std::set<std::string> reported_messages_;
 };
 
 }  // namespace cw

@@ -9,8 +9,9 @@ namespace cw {
 
 // Reads this workstation's two-character ID from "Cwnv.ini" in `windows_folder`:
 // section "Setup" (spelt exactly so), key "WSID" (spelt exactly so), its first two
-// characters. When the section or the key is missing it shows the fatal error
-// box, asks the program to terminate and returns nothing.
+// characters. When the section or the key is missing, or the ID holds a
+// character that cannot be part of a file name (it names files), it shows a
+// fatal error box, asks the program to terminate and returns nothing.
 //
 // Thread safety: user-interface thread only.
 std::optional<std::string> ReadWorkstationId(Env& env, const std::string& windows_folder);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@ namespace cw {
 class FileLock {
  public:
   virtual ~FileLock() = default;
+};
+
+// What tells one version of a file from the next without reading it: a file
+// replaced by a rename gets a new identity even when its time and size repeat.
+struct FileVersion {
+  std::chrono::system_clock::time_point modified;
+  std::uint64_t size = 0;
+  std::uint64_t identity = 0;
+  bool operator==(const FileVersion&) const = default;
 };
 
 // The file system as the program sees it. Code that stores data goes through an
@@ -48,6 +58,8 @@ class Env {
   virtual Status CreateDirectories(const std::string& path) = 0;
   virtual Status ModificationTime(const std::string& path,
                                   std::chrono::system_clock::time_point* time) = 0;
+  // NotFound when the file does not exist.
+  virtual Status Version(const std::string& path, FileVersion* version) = 0;
 
   // Takes an exclusive lock on `path` (created when missing), waiting at most
   // `timeout`. Busy when another holder keeps it that long. The lock ends with

@@ -15,7 +15,8 @@ Status IniFile::Load(Env& env, const std::string& path, IniFile* file) {
 IniFile IniFile::FromText(const std::string& text) {
   IniFile file;
   Section* current = nullptr;
-  size_t start = 0;
+  // Editors that save in UTF-8 may put a byte-order mark before the first section.
+  size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
     if (end == std::string::npos) end = text.size();

@@ -11,7 +11,8 @@ namespace cw {
 // once when loaded. Listing gives section and key names exactly as written, so a
 // caller can insist on their exact spelling; reading a value matches names
 // without regard to case, trims blanks around the value and drops one pair of
-// surrounding quotes, as initialisation-file readers have always done.
+// surrounding quotes, as initialisation-file readers have always done. A UTF-8
+// byte-order mark at the start is skipped.
 //
 // Thread safety: a plain value after Load.
 class IniFile {

@@ -163,6 +163,16 @@ class PosixEnv final : public Env {
     return Status::Ok();
   }
 
+  Status Version(const std::string& path, FileVersion* version) override {
+    struct stat info;
+    if (::stat(path.c_str(), &info) != 0) return ErrnoStatus("Cannot read", path, errno);
+    version->modified = std::chrono::system_clock::time_point(
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec));
+    version->size = static_cast<std::uint64_t>(info.st_size);
+    version->identity = static_cast<std::uint64_t>(info.st_ino);
+    return Status::Ok();
+  }
+
   Status LockFile(const std::string& path, std::chrono::milliseconds timeout,
                   std::unique_ptr<FileLock>* lock) override {
     // flock locks belong to the open file description, so they also exclude

@@ -50,8 +50,7 @@ bool ReadQuoted(std::string_view line, size_t* at, std::string* text) {
 }
 
 Status LineError(size_t number, std::string_view why) {
-  return Status::Corruption("Settings file line " + std::to_string(number) + ": " +
-                            std::string(why));
+  return Status::Corruption("line " + std::to_string(number) + ": " + std::string(why));
 }
 
 // Parses `"name"=...` or `@=...` from trimmed lines; the value part may continue over the following
@@ -104,35 +103,34 @@ const char* HiveName(RegistryHive hive) {
 }
 
 const RegistryValue* RegistryKey::Find(std::string_view name) const {
-  for (const RegistryValue& value : values_) {
-    if (EqualsIgnoringCase(value.name, name)) return &value;
-  }
-  return nullptr;
+  auto it = by_name_.find(ToUpperAscii(name));
+  return it == by_name_.end() ? nullptr : &values_[it->second];
+}
+
+RegistryValue* RegistryKey::FindMutable(std::string_view name) {
+  return const_cast<RegistryValue*>(Find(name));
 }
 
 void RegistryKey::SetString(std::string_view name, std::string_view text) {
-  for (RegistryValue& value : values_) {
-    if (EqualsIgnoringCase(value.name, name)) {
-      value.is_string = true;
-      value.text = std::string(text);
-      return;
-    }
+  if (RegistryValue* value = FindMutable(name)) {
+    value->is_string = true;
+    value->text = std::string(text);
+    return;
   }
-  values_.push_back({std::string(name), true, std::string(text)});
+  AddValue({std::string(name), true, std::string(text)});
 }
 
 void RegistryKey::AddValue(RegistryValue value) {
-  for (RegistryValue& existing : values_) {
-    if (EqualsIgnoringCase(existing.name, value.name)) {
-      existing = std::move(value);
-      return;
-    }
+  if (RegistryValue* existing = FindMutable(value.name)) {
+    *existing = std::move(value);
+    return;
   }
+  by_name_.emplace(ToUpperAscii(value.name), values_.size());
   values_.push_back(std::move(value));
 }
 
 Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document) {
-  document->keys_.clear();
+  *document = RegistryDocument();
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   std::vector<std::string_view> lines;
   for (size_t start = 0; start <= text.size();) {
@@ -146,7 +144,8 @@ Status RegistryDocument::Parse(std::string_view text, RegistryDocument* document
   while (index < lines.size() && lines[index].empty())
     ++index;
   if (index == lines.size() || lines[index] != kHeader) {
-    return Status::Corruption("Settings file does not start with " + std::string(kHeader));
+    return LineError(std::min(index, lines.size() - 1) + 1,
+                     "the file does not start with " + std::string(kHeader));
   }
   RegistryKey* key = nullptr;
   for (++index; index < lines.size(); ++index) {
@@ -201,14 +200,13 @@ std::string RegistryDocument::Serialize() const {
 }
 
 RegistryKey* RegistryDocument::FindFullPath(std::string_view full_path) {
-  auto it = std::find_if(keys_.begin(), keys_.end(), [&](const RegistryKey& key) {
-    return EqualsIgnoringCase(key.path(), full_path);
-  });
-  return it == keys_.end() ? nullptr : &*it;
+  auto it = by_path_.find(ToUpperAscii(full_path));
+  return it == by_path_.end() ? nullptr : &keys_[it->second];
 }
 
 RegistryKey& RegistryDocument::FindOrCreateFullPath(std::string_view full_path) {
   if (RegistryKey* key = FindFullPath(full_path)) return *key;
+  by_path_.emplace(ToUpperAscii(full_path), keys_.size());
   keys_.emplace_back(std::string(full_path));
   return keys_.back();
 }

@@ -3,6 +3,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Status.h"
@@ -21,7 +22,8 @@ struct RegistryValue {
   std::string text;  // the string, unescaped; or the raw text after "=" for other types
 };
 
-// One key: a section of the file and its values, in file order.
+// One key: a section of the file and its values, in file order. Values are
+// indexed by name, so a key of many values is read and filled in linear time.
 class RegistryKey {
  public:
   explicit RegistryKey(std::string path) : path_(std::move(path)) {}
@@ -36,8 +38,11 @@ class RegistryKey {
   void AddValue(RegistryValue value);
 
  private:
+  RegistryValue* FindMutable(std::string_view name);
+
   std::string path_;
   std::vector<RegistryValue> values_;
+  std::unordered_map<std::string, size_t> by_name_;  // upper-cased name -> index in values_
 };
 
 // The whole settings file as text in the REGEDIT4 format, parsed:
@@ -52,10 +57,14 @@ class RegistryKey {
 // Backslash and quote are escaped inside names and strings. Comment lines start
 // with ";" and are dropped. A key exists only when its section exists.
 //
+// Keys are indexed by path, so parsing and looking up take time in proportion
+// to the file's size, not its square.
+//
 // Thread safety: a plain value; no internal synchronisation.
 class RegistryDocument {
  public:
-  // Corruption, naming the line, for anything but a well-formed file.
+  // Corruption, naming the line ("line 12: unclosed string"), for anything but
+  // a well-formed file.
   static Status Parse(std::string_view text, RegistryDocument* document);
   std::string Serialize() const;
 
@@ -71,7 +80,8 @@ class RegistryDocument {
   RegistryKey* FindFullPath(std::string_view full_path);
   RegistryKey& FindOrCreateFullPath(std::string_view full_path);
 
-  std::deque<RegistryKey> keys_;  // a deque keeps references to keys stable
+  std::deque<RegistryKey> keys_;                     // a deque keeps references to keys stable
+  std::unordered_map<std::string, size_t> by_path_;  // upper-cased full path -> index in keys_
 };
 
 // "HKEY_LOCAL_MACHINE" and so on.

@@ -100,6 +100,10 @@ TEST_F(SettingsStoreTest, ReadFailuresShowTheirMessagesAndReadEmpty) {
   EXPECT_EQ("", store_.ReadHostValue("ArgInitN"));
 
   Install("not a settings file");
+  boxes_.Expect(MessageKind::kError,
+                "The settings file /cfg/registry.reg is damaged at line 1: the file does not "
+                "start with REGEDIT4.\r\rNo setting can be read or stored until the file is "
+                "mended.");
   boxes_.Expect(kInfo,
                 "Unable to open the registry at this time."
                 "Please contact Norvane, Inc. for assistance.");
@@ -154,11 +158,65 @@ TEST_F(SettingsStoreTest, WriteFailuresShowTheirMessagesAndCreateNothing) {
   EXPECT_EQ(kFullSettings, Raw());
 
   Install("damaged");
+  boxes_.Expect(MessageKind::kError,
+                "The settings file /cfg/registry.reg is damaged at line 1: the file does not "
+                "start with REGEDIT4.\r\rNo setting can be read or stored until the file is "
+                "mended.");
   boxes_.Expect(kInfo,
                 "Unable to open the registry at this time."
                 "Please contact Norvane, Inc. for assistance.");
   EXPECT_FALSE(store_.WriteValue("ClFormSize", "1"));
   EXPECT_EQ("damaged", Raw());
+}
+
+// A program reads dozens of values while it starts: a damaged or unreadable
+// settings file is told once, naming the file and the line, followed by each
+// routine's own message once, until the file can be read again.
+TEST_F(SettingsStoreTest, UnavailableFileIsReportedOncePerFault) {
+  const std::string kDamaged =
+      "The settings file /cfg/registry.reg is damaged at line 4: unclosed string.\r\r"
+      "No setting can be read or stored until the file is mended.";
+  const std::string kMapping =
+      "Unable to open the registry at this time.Please contact Norvane, Inc. for assistance.";
+  const std::string kHostOnly = "Unable to open the registry at this time.";
+  auto read_everything = [&] {
+    for (int round = 0; round < 5; ++round) {
+      EXPECT_EQ("", store_.ReadValue("PhysicalName", true));
+      EXPECT_EQ("", store_.ReadValue("AutoExit", false));
+      EXPECT_EQ("", store_.ReadHostValue("StayAliveInterval"));
+      EXPECT_FALSE(store_.WriteValue("ClFormSize", "0"));
+    }
+  };
+  Install(
+      "REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\Casewright\\Host]\n"
+      "\"A\"=\"1\"\n\"B\"=\"2\n");
+  boxes_.Expect(MessageKind::kError, kDamaged);
+  boxes_.Expect(kInfo, kMapping);
+  boxes_.Expect(kInfo, kHostOnly);
+  read_everything();
+  ASSERT_TRUE(boxes_.AllExpectedShown());
+  EXPECT_EQ(3u, boxes_.shown().size());
+
+  // Mended: read without a box; damaged again: told again.
+  Install(kFullSettings);
+  EXPECT_EQ("2", store_.ReadHostValue("ClFormSize"));
+  Install("REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\X]\n\"A\"=\"1\n");
+  boxes_.Expect(MessageKind::kError, kDamaged);
+  boxes_.Expect(kInfo, kHostOnly);
+  boxes_.Expect(kInfo, kMapping);
+  EXPECT_EQ("", store_.ReadHostValue("ClFormSize"));
+  read_everything();
+
+  // An unreadable file is named as well.
+  Install(kFullSettings);
+  faulty_.SetReadsFail(true);
+  boxes_.Expect(MessageKind::kError,
+                "The settings file /cfg/registry.reg cannot be read: Injected read failure on "
+                "/cfg/registry.reg.\r\rNo setting can be read or stored until the file is mended.");
+  boxes_.Expect(kInfo, kMapping);
+  boxes_.Expect(kInfo, kHostOnly);
+  read_everything();
+  faulty_.SetReadsFail(false);
 }
 
 // With the Host key gone, reading the screen size and then storing the default

@@ -21,6 +21,24 @@ TEST(IniFileTest, ListsNamesExactlyAndReadsValuesLoosely) {
   EXPECT_EQ("WError", file.ReadString("Missing", "WSID", "WError"));
 }
 
+TEST(IniFileTest, SkipsAByteOrderMarkAtTheStartOnly) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> sections;
+  } cases[] = {
+      {"\xEF\xBB\xBF[Setup]\r\nWSID=07\r\n", {"Setup"}},
+      {"\xEF\xBB\xBF; comment\n[Setup]\n", {"Setup"}},
+      {"\xEF\xBB\xBF", {}},
+      // Anywhere else the mark is text of the line.
+      {"[Setup]\n\xEF\xBB\xBF[Other]\n", {"Setup"}},
+  };
+  for (const Case& c : cases) {
+    IniFile file = IniFile::FromText(c.text);
+    EXPECT_EQ(c.sections, file.Sections()) << c.text;
+  }
+  EXPECT_EQ("07", IniFile::FromText(cases[0].text).ReadString("Setup", "WSID", ""));
+}
+
 TEST(IniFileTest, MissingFileIsNotFound) {
   testing::InMemoryEnv env;
   IniFile file;

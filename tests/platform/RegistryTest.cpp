@@ -53,6 +53,43 @@ TEST(RegistryDocumentTest, RewritingKeepsEveryValue) {
   EXPECT_EQ("hex:01,02,\\\n03", host->Find("Blob")->text);
 }
 
+// Names of keys and values are found through an index; it must follow every
+// way a document is filled and survive a copy.
+TEST(RegistryDocumentTest, FindsEveryKeyAndValueOfALargeDocument) {
+  std::string text = "REGEDIT4\n";
+  constexpr int kKeys = 2000;
+  for (int k = 0; k < kKeys; ++k) {
+    text += "[HKEY_LOCAL_MACHINE\\Software\\K" + std::to_string(k) + "]\n";
+    for (int v = 0; v < 5; ++v)
+      text += "\"V" + std::to_string(v) + "\"=\"" + std::to_string(k * 10 + v) + "\"\n";
+  }
+  // A key named twice continues; a value named twice, in any case, is replaced.
+  text += "[hkey_local_machine\\software\\k7]\n\"v1\"=\"again\"\n\"Extra\"=\"new\"\n";
+  RegistryDocument parsed;
+  ASSERT_TRUE(RegistryDocument::Parse(text, &parsed).ok());
+  const RegistryDocument document = parsed;  // a copy must find as the original does
+  ASSERT_EQ(static_cast<size_t>(kKeys), document.keys().size());
+  for (int k = 0; k < kKeys; k += 199) {
+    const RegistryKey* key =
+        document.FindKey(RegistryHive::kLocalMachine, "\\SOFTWARE\\k" + std::to_string(k));
+    ASSERT_NE(nullptr, key) << k;
+    EXPECT_EQ(std::to_string(k * 10 + 4), key->Find("v4")->text);
+  }
+  const RegistryKey* seventh = document.FindKey(RegistryHive::kLocalMachine, "Software\\K7");
+  ASSERT_EQ(6u, seventh->values().size());
+  EXPECT_EQ("again", seventh->Find("V1")->text);
+  EXPECT_EQ("new", seventh->Find("EXTRA")->text);
+
+  RegistryDocument edited = document;
+  RegistryKey& created = edited.FindOrCreateKey(RegistryHive::kLocalMachine, "Software\\New");
+  created.SetString("Name", "1");
+  created.SetString("NAME", "2");
+  ASSERT_EQ(1u, created.values().size());
+  EXPECT_EQ("Name", created.values()[0].name);
+  EXPECT_EQ("2", edited.FindKey(RegistryHive::kLocalMachine, "software\\new")->Find("name")->text);
+  EXPECT_EQ(nullptr, document.FindKey(RegistryHive::kLocalMachine, "Software\\New"));
+}
+
 TEST(RegistryDocumentTest, RefusesMalformedFiles) {
   const char* cases[] = {
       "",
@@ -104,6 +141,29 @@ TEST_F(RegistryFileTest, MissingFileIsAnEmptyRegistryAndFirstWriteCreatesIt) {
   EXPECT_EQ("0", document.FindKey(RegistryHive::kLocalMachine, kHost)->Find("ClFormSize")->text);
 }
 
+TEST_F(RegistryFileTest, DamageIsReportedWithTheFileAndTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"REGEDIT4\n[HKEY_LOCAL_MACHINE\\X]\nnot a value\n",
+       "The settings file /etc/cw/registry.reg is damaged at line 3: unknown line"},
+      {"\n\nREGEDIT5\n",
+       "The settings file /etc/cw/registry.reg is damaged at line 3: the file "
+       "does not start with REGEDIT4"},
+      {"",
+       "The settings file /etc/cw/registry.reg is damaged at line 1: the file does not start "
+       "with REGEDIT4"},
+      {"REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\X]\r\n\"A\"=\"1\r\n",
+       "The settings file /etc/cw/registry.reg is damaged at line 3: unclosed string"},
+  };
+  for (const Case& c : cases) {
+    WriteRaw(c.text);
+    RegistryDocument document;
+    EXPECT_EQ(c.message, registry_.Load(&document).message()) << c.text;
+  }
+}
+
 TEST_F(RegistryFileTest, DamagedFileIsUnavailableAndNeverOverwritten) {
   WriteRaw("REGEDIT4\n[HKEY_LOCAL_MACHINE\\X]\nnot a value\n");
   RegistryDocument document;
@@ -135,6 +195,45 @@ TEST_F(RegistryFileTest, UnreadableFileIsUnavailable) {
   faulty_.SetReadsFail(true);
   RegistryDocument document;
   EXPECT_EQ(Status::Code::kIOError, registry_.Load(&document).code());
+}
+
+// A program reads dozens of values while it starts; each must not read and parse
+// the whole file again, yet every change by any writer must be seen.
+TEST_F(RegistryFileTest, FileIsParsedOncePerChange) {
+  WriteRaw("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\Casewright\\Host]\n\"A\"=\"1\"\n");
+  auto host_value = [&]() -> std::string {
+    std::shared_ptr<const RegistryDocument> document;
+    Status status = registry_.Snapshot(&document);
+    if (!status.ok()) return status.ToString();
+    const RegistryKey* key = document->FindKey(RegistryHive::kLocalMachine, kHost);
+    const RegistryValue* value = key ? key->Find("A") : nullptr;
+    return value ? value->text : "<missing>";
+  };
+  for (int i = 0; i < 25; ++i)
+    ASSERT_EQ("1", host_value());
+  RegistryDocument copy;
+  ASSERT_TRUE(registry_.Load(&copy).ok());
+  EXPECT_EQ(1, faulty_.FileReads());
+
+  // Another program replaces the file with one of the same size.
+  WriteRaw("REGEDIT4\n[HKEY_LOCAL_MACHINE\\Software\\Norvane\\Casewright\\Host]\n\"A\"=\"2\"\n");
+  EXPECT_EQ("2", host_value());
+  EXPECT_EQ("2", host_value());
+  EXPECT_EQ(2, faulty_.FileReads());
+
+  // A writer of this process reads the file itself and its value is seen next.
+  ASSERT_TRUE(SetHostValue(registry_, "A", "3").ok());
+  EXPECT_EQ("3", host_value());
+  EXPECT_EQ("3", host_value());
+  EXPECT_EQ(4, faulty_.FileReads());
+
+  // A damaged file is not parsed again for each value either.
+  WriteRaw("REGEDIT4\n[HKEY_LOCAL_MACHINE\\X]\nnot a value\n");
+  std::shared_ptr<const RegistryDocument> damaged;
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(registry_.Snapshot(&damaged).IsCorruption());
+  EXPECT_EQ(nullptr, damaged);
+  EXPECT_EQ(5, faulty_.FileReads());
 }
 
 // Two programs that write different values at the same moment must both keep

@@ -96,6 +96,10 @@ class WatchedEnv final : public Env {
     ++calls;
     return target_->ModificationTime(path, time);
   }
+  Status Version(const std::string& path, FileVersion* version) override {
+    ++calls;
+    return target_->Version(path, version);
+  }
   Status LockFile(const std::string& path, std::chrono::milliseconds timeout,
                   std::unique_ptr<FileLock>* lock) override {
     ++calls;

@@ -3,8 +3,14 @@
 namespace cw::testing {
 
 Status FaultInjectingEnv::ReadFile(const std::string& path, std::string* contents) {
+  ++file_reads_;
   if (reads_fail_) return Status::IOError("Injected read failure on " + path);
   return target_->ReadFile(path, contents);
+}
+
+Status FaultInjectingEnv::Version(const std::string& path, FileVersion* version) {
+  if (reads_fail_) return Status::IOError("Injected read failure on " + path);
+  return target_->Version(path, version);
 }
 
 Status FaultInjectingEnv::WriteFile(const std::string& path, std::string_view data) {

@@ -25,6 +25,8 @@ class FaultInjectingEnv final : public Env {
   void SetLockHeld(bool held) { lock_held_ = held; }
   // Every read fails with an I/O error.
   void SetReadsFail(bool fail) { reads_fail_ = fail; }
+  // How many whole-file reads were asked for, failed ones included.
+  int FileReads() const { return file_reads_; }
 
   Status ReadFile(const std::string& path, std::string* contents) override;
   Status WriteFile(const std::string& path, std::string_view data) override;
@@ -43,6 +45,7 @@ class FaultInjectingEnv final : public Env {
                           std::chrono::system_clock::time_point* time) override {
     return target_->ModificationTime(path, time);
   }
+  Status Version(const std::string& path, FileVersion* version) override;
   Status LockFile(const std::string& path, std::chrono::milliseconds timeout,
                   std::unique_ptr<FileLock>* lock) override;
 
@@ -52,6 +55,7 @@ class FaultInjectingEnv final : public Env {
   std::atomic<long> torn_write_bytes_{-1};
   std::atomic<bool> lock_held_{false};
   std::atomic<bool> reads_fail_{false};
+  std::atomic<int> file_reads_{0};
 };
 
 }  // namespace cw::testing

@@ -23,6 +23,7 @@ Status InMemoryEnv::ReadFile(const std::string& path, std::string* contents) {
 Status InMemoryEnv::WriteFile(const std::string& path, std::string_view data) {
   std::lock_guard<std::mutex> lock(mutex_);
   files_[path] = std::string(data);
+  identities_[path] = next_identity_++;
   return Status::Ok();
 }
 
@@ -32,13 +33,16 @@ Status InMemoryEnv::RenameFile(const std::string& from, const std::string& to) {
   if (it == files_.end()) return Status::NotFound(from);
   std::string data = std::move(it->second);
   files_.erase(it);
+  identities_.erase(from);
   files_[to] = std::move(data);
+  identities_[to] = next_identity_++;
   return Status::Ok();
 }
 
 Status InMemoryEnv::RemoveFile(const std::string& path) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (files_.erase(path) == 0) return Status::NotFound(path);
+  identities_.erase(path);
   return Status::Ok();
 }
 
@@ -48,6 +52,7 @@ Status InMemoryEnv::CopyFileNoOverwrite(const std::string& from, const std::stri
   if (it == files_.end()) return Status::NotFound(from);
   if (files_.count(to) != 0) return Status::AlreadyExists(to);
   files_[to] = it->second;
+  identities_[to] = next_identity_++;
   return Status::Ok();
 }
 
@@ -98,6 +103,14 @@ Status InMemoryEnv::ModificationTime(const std::string& path,
   std::lock_guard<std::mutex> lock(mutex_);
   if (files_.count(path) == 0) return Status::NotFound(path);
   *time = std::chrono::system_clock::time_point();
+  return Status::Ok();
+}
+
+Status InMemoryEnv::Version(const std::string& path, FileVersion* version) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = files_.find(path);
+  if (it == files_.end()) return Status::NotFound(path);
+  *version = {std::chrono::system_clock::time_point(), it->second.size(), identities_[path]};
   return Status::Ok();
 }
 

@@ -28,6 +28,8 @@ class InMemoryEnv final : public Env {
   Status CreateDirectories(const std::string& path) override;
   Status ModificationTime(const std::string& path,
                           std::chrono::system_clock::time_point* time) override;
+  // Every file has the same time; each write or rename gives it a new identity.
+  Status Version(const std::string& path, FileVersion* version) override;
   Status LockFile(const std::string& path, std::chrono::milliseconds timeout,
                   std::unique_ptr<FileLock>* lock) override;
 
@@ -40,7 +42,9 @@ class InMemoryEnv final : public Env {
 
   std::mutex mutex_;
   std::condition_variable unlocked_;
+  std::uint64_t next_identity_ = 1;  // the identity the next written file gets
   std::map<std::string, std::string> files_;
+  std::map<std::string, std::uint64_t> identities_;
   std::set<std::string> folders_;
   std::set<std::string> held_locks_;
 };
