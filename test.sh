@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything (programs, tests, benchmarks) and runs every test.
+# Builds everything in build/ (programs, tests, benchmarks) with the sanitizers
+# and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/build.sh

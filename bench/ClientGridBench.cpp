@@ -15,9 +15,7 @@
 // The goal: opening and the first screen take the same order of time on both
 // offices, as the rows are read lazily.
 //
-// Run from a Release build without sanitizers (see RecordManagerBench.cpp):
-//   cmake --build build-release --target grid_bench recmgr
-//   build-release/bin/grid_bench
+// Run with scripts/bench.sh grid (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the offices on another disk (default: /tmp);
 // they are made once per run and removed at its end.
 

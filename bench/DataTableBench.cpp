@@ -2,9 +2,7 @@
 // shows its first screenful, and a full scan in name order (key 3) through a
 // table against the record manager's own Get Next loop over the same file.
 //
-// Run from a Release build without sanitizers (see RecordManagerBench.cpp):
-//   cmake --build build-release --target data_bench recmgr
-//   build-release/bin/data_bench
+// Run with scripts/bench.sh data (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the files on another disk (default: /tmp).
 
 #include <benchmark/benchmark.h>

@@ -25,9 +25,7 @@
 // Each iteration times the replace SMITH -> SMYTHE only; the way back runs with
 // the timer paused, through SQL for both benchmarks.
 //
-// Run from a Release build without sanitizers (see RecordManagerBench.cpp):
-//   cmake --build build-release --target replace_bench recmgr
-//   build-release/bin/replace_bench
+// Run with scripts/bench.sh replace (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the office on another disk (default: /tmp).
 
 #include <benchmark/benchmark.h>

@@ -10,9 +10,7 @@
 // reallocates again what the one before left, the same amount of work: the
 // receptors it deletes are those the last run wrote.
 //
-// Run from a Release build without sanitizers (see RecordManagerBench.cpp):
-//   cmake --build build-release --target reallocation_bench recmgr
-//   build-release/bin/reallocation_bench
+// Run with scripts/bench.sh reallocation (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the office on another disk (default: /tmp).
 
 #include <benchmark/benchmark.h>

@@ -3,12 +3,8 @@
 // number, a unique 7-character code, and last + first name, case-insensitive
 // with duplicates), as the suite's client file has.
 //
-// Run from a Release build without sanitizers, so that the library beside the
-// program is the optimised one:
-//   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-//     -DCASEWRIGHT_SANITIZE=OFF -DCASEWRIGHT_TESTS=OFF
-//   cmake --build build-release --target recmgr_bench recmgr
-//   build-release/bin/recmgr_bench
+// Run with scripts/bench.sh recmgr: a Release build without sanitizers, so that
+// the library beside the program is the optimised one.
 // Set CASEWRIGHT_BENCH_DIR to put the files on another disk (default: /tmp).
 
 #include <benchmark/benchmark.h>

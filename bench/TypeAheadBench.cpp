@@ -5,9 +5,7 @@
 // so the cost includes the delinquent-notes check; the offices have a note for
 // every tenth client, as an office's notes grow with its clients.
 //
-// Run from a Release build without sanitizers (see RecordManagerBench.cpp):
-//   cmake --build build-release --target typeahead_bench recmgr
-//   build-release/bin/typeahead_bench
+// Run with scripts/bench.sh typeahead (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the offices on another disk (default: /tmp);
 // they are made once per run and removed at its end.
 
