@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "app/StartupValues.h"
+#include "bench/BenchOffice.h"
 #include "data/CWWDatModU.h"
 #include "data/DM2U.h"
 #include "data/TableModel.h"
@@ -50,7 +51,6 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/RecordText.h"
 #include "records/LoadedRecordManager.h"
-#include "tools/setup/SetupEnvironment.h"
 
 namespace {
 
@@ -60,17 +60,6 @@ constexpr double kFontPoints = 7.0;
 constexpr int kWidth = 1100;
 constexpr char kSearchField[] = "Client Last Name";
 constexpr char kSearchValue[] = "smi";
-
-// Answers every box with OK; remembers the last text.
-class SilentBoxes final : public cw::MessageBoxService {
- public:
-  cw::MessageAnswer Show(cw::MessageKind, const std::string& text, cw::MessageButtons,
-                         std::optional<cw::MessagePlacement>) override {
-    last = text;
-    return cw::MessageAnswer::kOk;
-  }
-  std::string last;
-};
 
 // Counts the paint events of a widget.
 class PaintCounter final : public QObject {
@@ -106,16 +95,9 @@ bool PaintFirstScreen(cw::TClientGridF& grid, PaintCounter& counter) {
 // One office, its data modules and what the grid view is handed.
 struct Office {
   explicit Office(int clients) {
-    const char* base = std::getenv("CASEWRIGHT_BENCH_DIR");
-    root = std::string(base != nullptr ? base : "/tmp") + "/casewright-grid-bench-" +
-           std::to_string(clients);
-    std::filesystem::remove_all(root);
-    cw::setup::InitOptions options;
-    options.root = root;
-    options.demo = true;
-    options.clients = clients;
-    options.binding = &manager;
-    data_folder = cw::setup::InitEnvironment(options).paths.data_folder;
+    demo = std::make_unique<cw::bench::DemoOffice>(
+        "casewright-grid-bench-" + std::to_string(clients), clients, manager);
+    data_folder = demo->data_folder();
 
     dm = std::make_unique<cw::TDM>(manager, data_folder);
     dm2 = std::make_unique<cw::TDM2>(manager, data_folder);
@@ -131,7 +113,6 @@ struct Office {
     grid.reset();
     dm2.reset();
     dm.reset();
-    std::filesystem::remove_all(root);
   }
 
   // Client codes spread evenly over the code order.
@@ -167,7 +148,7 @@ struct Office {
   }
 
   cw::LoadedRecordManager manager;
-  std::string root;
+  std::unique_ptr<cw::bench::DemoOffice> demo;
   std::string data_folder;
   std::unique_ptr<cw::TDM> dm;
   std::unique_ptr<cw::TDM2> dm2;
@@ -191,8 +172,8 @@ Office& OfficeOf(int clients) {
   return *office;
 }
 
-SilentBoxes& Boxes() {
-  static SilentBoxes boxes;
+cw::bench::SilentBoxes& Boxes() {
+  static cw::bench::SilentBoxes boxes;
   return boxes;
 }
 

@@ -35,9 +35,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchOffice.h"
 #include "data/CWWDatModU.h"
 #include "data/DM2U.h"
 #include "grid/GlobalReplace.h"
@@ -45,24 +47,12 @@
 #include "platform/TextUtil.h"
 #include "records/FieldCodecs.h"
 #include "records/LoadedRecordManager.h"
-#include "tools/setup/SetupEnvironment.h"
 
 namespace {
 
 constexpr int kClients = 100000;
 constexpr char kFind[] = "SMITH";
 constexpr char kReplace[] = "SMYTHE";
-
-// Answers every box with OK; remembers the last text.
-class SilentBoxes final : public cw::MessageBoxService {
- public:
-  cw::MessageAnswer Show(cw::MessageKind, const std::string& text, cw::MessageButtons,
-                         std::optional<cw::MessagePlacement>) override {
-    last = text;
-    return cw::MessageAnswer::kOk;
-  }
-  std::string last;
-};
 
 const cw::ReplaceField& LastNameEntry() {
   for (const cw::ReplaceField& field : cw::ReplaceFieldList()) {
@@ -211,22 +201,12 @@ struct GridTables {
 struct Office {
   Office() {
     cw::SetMessageBoxService(&boxes);
-    const char* base = std::getenv("CASEWRIGHT_BENCH_DIR");
-    root = std::string(base != nullptr ? base : "/tmp") + "/casewright-replace-bench";
-    std::filesystem::remove_all(root);
-    cw::setup::InitOptions options;
-    options.root = root;
-    options.demo = true;
-    options.clients = kClients;
-    options.binding = &manager;
-    data_folder = cw::setup::InitEnvironment(options).paths.data_folder;
+    demo = std::make_unique<cw::bench::DemoOffice>("casewright-replace-bench", kClients, manager);
+    data_folder = demo->data_folder();
     MakeUpperCaseSmiths();
     CheckBothWaysAgree();
   }
-  ~Office() {
-    cw::SetMessageBoxService(nullptr);
-    std::filesystem::remove_all(root);
-  }
+  ~Office() { cw::SetMessageBoxService(nullptr); }
 
   void MakeUpperCaseSmiths() {
     cw::TDM dm(manager, data_folder);
@@ -268,9 +248,9 @@ struct Office {
     }
   }
 
-  SilentBoxes boxes;
+  cw::bench::SilentBoxes boxes;
   cw::LoadedRecordManager manager;
-  std::string root;
+  std::unique_ptr<cw::bench::DemoOffice> demo;
   std::string data_folder;
   int upper_case = 0;
   int mixed_case = 0;

@@ -18,15 +18,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/BenchOffice.h"
 #include "platform/MessageBox.h"
 #include "records/LoadedRecordManager.h"
 #include "records/RecordFileLayer.h"
 #include "reports/Reallocation.h"
 #include "tests/reports/DummyTransactions.h"
-#include "tools/setup/SetupEnvironment.h"
 
 namespace {
 
@@ -36,33 +37,15 @@ constexpr char kClient[] = "DUMMY1";
 constexpr char kDate[] = "500601";
 constexpr char kWorkingDate[] = "450301";
 
-// Answers every box with OK.
-class SilentBoxes final : public cw::MessageBoxService {
- public:
-  cw::MessageAnswer Show(cw::MessageKind, const std::string&, cw::MessageButtons,
-                         std::optional<cw::MessagePlacement>) override {
-    return cw::MessageAnswer::kOk;
-  }
-};
-
 struct Office {
   Office() {
     cw::SetMessageBoxService(&boxes);
-    const char* base = std::getenv("CASEWRIGHT_BENCH_DIR");
-    root = std::string(base != nullptr ? base : "/tmp") + "/casewright-reallocation-bench";
-    std::filesystem::remove_all(root);
-    cw::setup::InitOptions options;
-    options.root = root;
-    options.demo = true;
-    options.clients = kClients;
-    options.binding = &manager;
-    data_folder = cw::setup::InitEnvironment(options).paths.data_folder;
+    demo =
+        std::make_unique<cw::bench::DemoOffice>("casewright-reallocation-bench", kClients, manager);
+    data_folder = demo->data_folder();
     AddDummies();
   }
-  ~Office() {
-    cw::SetMessageBoxService(nullptr);
-    std::filesystem::remove_all(root);
-  }
+  ~Office() { cw::SetMessageBoxService(nullptr); }
 
   void AddDummies() {
     cw::RecordFileLayer writer(manager);
@@ -79,9 +62,9 @@ struct Office {
     writer.CloseRecordFile(kFile);
   }
 
-  SilentBoxes boxes;
+  cw::bench::SilentBoxes boxes;
   cw::LoadedRecordManager manager;
-  std::string root;
+  std::unique_ptr<cw::bench::DemoOffice> demo;
   std::string data_folder;
 };
 

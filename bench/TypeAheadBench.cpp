@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/StartupValues.h"
+#include "bench/BenchOffice.h"
 #include "client/ClientLookU.h"
 #include "data/CWWDatModU.h"
 #include "data/ClientTexts.h"
@@ -27,7 +28,6 @@
 #include "platform/qt/RecordText.h"
 #include "records/LoadedRecordManager.h"
 #include "records/RecordFileLayer.h"
-#include "tools/setup/SetupEnvironment.h"
 
 namespace {
 
@@ -37,16 +37,9 @@ constexpr int kTargets = 16;
 // One office with the client panel attached to it.
 struct Office {
   explicit Office(int clients) {
-    const char* base = std::getenv("CASEWRIGHT_BENCH_DIR");
-    root = std::string(base != nullptr ? base : "/tmp") + "/casewright-typeahead-bench-" +
-           std::to_string(clients);
-    std::filesystem::remove_all(root);
-    cw::setup::InitOptions options;
-    options.root = root;
-    options.demo = true;
-    options.clients = clients;
-    options.binding = &manager;
-    data_folder = cw::setup::InitEnvironment(options).paths.data_folder;
+    demo = std::make_unique<cw::bench::DemoOffice>(
+        "casewright-typeahead-bench-" + std::to_string(clients), clients, manager);
+    data_folder = demo->data_folder();
 
     dm = std::make_unique<cw::TDM>(manager, data_folder);
     layer = std::make_unique<cw::RecordFileLayer>(manager);
@@ -61,7 +54,6 @@ struct Office {
     panel.reset();
     layer.reset();
     dm.reset();
-    std::filesystem::remove_all(root);
   }
 
   // A note for every tenth client in code order; the targets are clients spread
@@ -105,7 +97,7 @@ struct Office {
   cw::TClientLookF& Panel() { return panel ? *panel : NewPanel(); }
 
   cw::LoadedRecordManager manager;
-  std::string root;
+  std::unique_ptr<cw::bench::DemoOffice> demo;
   std::string data_folder;
   std::unique_ptr<cw::TDM> dm;
   std::unique_ptr<cw::RecordFileLayer> layer;

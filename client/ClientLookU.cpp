@@ -517,13 +517,13 @@ void TClientLookF::CheckDelinquentNotes() {
     // found by key, or, in a note written by other means, blanks and the code,
     // which sort ahead of every code. Either search steps only over notes that
     // could still count.
-    constexpr int kGreaterOrEqual = 3;
     layer_->SetIndex(kNotesFileNumber, 1);
     std::string record(layer_->RecordLength(kNotesFileNumber), ' ');
     const auto note_code = [&] { return std::string_view(record).substr(4, 7); };
     const auto search = [&](const std::string& key, const auto& may_count) {
       bool end = false;
-      bool more = layer_->LocateRecord(kNotesFileNumber, key, record, &end, kGreaterOrEqual);
+      bool more = layer_->LocateRecord(kNotesFileNumber, key, record, &end,
+                                       RecordFileLayer::kSearchGreaterOrEqual);
       for (; more && !end && may_count(note_code());
            layer_->ReadNext(kNotesFileNumber, record, &end)) {
         if (TrimAscii(note_code()) == code) return true;

@@ -26,7 +26,6 @@ constexpr int kRateFile = 18;
 constexpr int kEmployeeFile = 3;
 constexpr int kRateCodeKey = 2;
 constexpr int kEmployeeCodeKey = 1;
-constexpr int kGreaterOrEqual = 3;
 
 // Employee rate record: employee code at bytes 5-8, rate code at 9-10.
 constexpr std::size_t kRateEmployeeOffset = 4;
@@ -146,7 +145,8 @@ bool TRatesF::LoadRates(RecordFileLayer& layer, const std::string& data_folder) 
 void TRatesF::AddRows(RecordFileLayer& layer) {
   std::string rate(1, ' ');  // the layer grows a buffer to the record length
   bool end_of_file = false;
-  bool positioned = layer.LocateRecord(kRateFile, rate_code_, rate, &end_of_file, kGreaterOrEqual);
+  bool positioned = layer.LocateRecord(kRateFile, rate_code_, rate, &end_of_file,
+                                       RecordFileLayer::kSearchGreaterOrEqual);
   while (positioned && !end_of_file && rate.size() >= kRateCodeOffset + kRateCodeLength &&
          rate.compare(kRateCodeOffset, kRateCodeLength, rate_code_) == 0) {
     const std::string employee_code = rate.substr(kRateEmployeeOffset, kEmployeeCodeLength);

@@ -99,9 +99,14 @@ class RecordFileLayer {
   void ReadNext(int file_number, std::string& buffer, bool* end_of_file, int lock_mode = 0);
   // The record whose current key equals `key`. Returns found.
   bool ReadEqual(int file_number, std::string_view key, std::string& buffer, int lock_mode = 0);
-  // Search modes: 0 equal, 1 greater, 2 less, 3 greater or equal, 4 less or
-  // equal; any other mode finds nothing. Returns found; a missing key, the end of
-  // the file and a locked record answer false without a message.
+  // Search modes: the kSearch values below; any other mode finds nothing.
+  // Returns found; a missing key, the end of the file and a locked record answer
+  // false without a message.
+  static constexpr int kSearchEqual = 0;
+  static constexpr int kSearchGreater = 1;
+  static constexpr int kSearchLess = 2;
+  static constexpr int kSearchGreaterOrEqual = 3;
+  static constexpr int kSearchLessOrEqual = 4;
   bool LocateRecord(int file_number, std::string_view key, std::string& buffer, bool* end_of_file,
                     int search_mode);
   // Inserts four zero bytes (the record manager assigns the auto-increment

@@ -25,7 +25,6 @@ constexpr int kHistoryFile = 12;
 
 constexpr int kCaseIndex = 1;
 constexpr int kSequenceIndex = 5;
-constexpr int kGreaterOrEqual = 3;
 
 constexpr std::size_t kCaseKeyLength = 14;
 // Fee transaction bytes, from 0.
@@ -116,7 +115,7 @@ std::vector<std::string> Reallocation::BuildCaseList() {
   std::string record = ReadBuffer();
   bool end = false;
   bool found = layer_.LocateRecord(kCaseFile, PadText(client_code_, kCaseKeyLength), record, &end,
-                                   kGreaterOrEqual);
+                                   RecordFileLayer::kSearchGreaterOrEqual);
   while (found && !end) {
     const std::string entry = CaseListEntry(record);
     if (entry.compare(0, 7, client) != 0) break;
@@ -148,7 +147,8 @@ int Reallocation::Process(const std::vector<std::string>& cases, const std::stri
     layer_.SetIndex(kFeeFile, kCaseIndex);
     std::string fee = ReadBuffer();
     bool end = false;
-    bool found = layer_.LocateRecord(kFeeFile, key, fee, &end, kGreaterOrEqual);
+    bool found =
+        layer_.LocateRecord(kFeeFile, key, fee, &end, RecordFileLayer::kSearchGreaterOrEqual);
     while (found && !end && fee.compare(kFeeCaseKey, kCaseKeyLength, key) == 0) {
       if (ToReallocate(fee, entry, start_file_date, end_file_date)) {
         layer_.GetFileBookmark(kFeeFile, fee);
@@ -177,7 +177,8 @@ bool Reallocation::Billed(const std::string& sequence, std::string& fee) {
   layer_.SetIndex(kFeeFile, kSequenceIndex);
   bool invoiced = false;
   bool end = false;
-  bool found = layer_.LocateRecord(kFeeFile, sequence, other, &end, kGreaterOrEqual);
+  bool found =
+      layer_.LocateRecord(kFeeFile, sequence, other, &end, RecordFileLayer::kSearchGreaterOrEqual);
   while (found && !end && Sequence(other) == sequence) {
     if (!Blank(std::string_view(other).substr(kFeeInvoice, kInvoiceLength))) {
       invoiced = true;
@@ -220,7 +221,8 @@ void Reallocation::DeleteOtherReceptors(const std::string& entry, const std::str
   layer_.SetIndex(kFeeFile, kSequenceIndex);
   std::string other = ReadBuffer();
   bool end = false;
-  bool found = layer_.LocateRecord(kFeeFile, sequence, other, &end, kGreaterOrEqual);
+  bool found =
+      layer_.LocateRecord(kFeeFile, sequence, other, &end, RecordFileLayer::kSearchGreaterOrEqual);
   while (found && !end && Sequence(other) == sequence) {
     if (other.compare(kFeeCaseKey, kCaseKeyLength, entry, 0, kCaseKeyLength) != 0)
       layer_.DeleteRecord(kFeeFile);
@@ -236,7 +238,8 @@ void Reallocation::WriteReceptors(const std::string& entry, bool tenth_hours,
   const std::string key = entry.substr(0, kCaseKeyLength);
   std::string record = ReadBuffer();
   bool end = false;
-  bool found = layer_.LocateRecord(kFeeSplitFile, key, record, &end, kGreaterOrEqual);
+  bool found =
+      layer_.LocateRecord(kFeeSplitFile, key, record, &end, RecordFileLayer::kSearchGreaterOrEqual);
   while (found && !end && record.compare(4, kCaseKeyLength, key) == 0) {
     const std::optional<FeeSplit> split = DecodeFeeSplit(record);
     if (!split)
