@@ -232,14 +232,28 @@ int Engine::Open(const ClientKey& client, const Request& request) {
 }
 
 int Engine::LoadFile(SharedFile* file, int fd) {
-  if (!HasJournal(file->path)) {
-    if (int status = CheckHeader(fd)) return status;
+  bool journal = HasJournal(file->path);
+  // A journal means the first page may be half-written, so only the bytes
+  // that say what kind of file this is are checked before SQLite plays it back.
+  if (int status = journal ? CheckJournalMode(fd) : CheckHeader(fd)) return status;
+  // Played back in a folder that is not writable, the journal cannot be
+  // deleted afterwards; with its header zeroed, it no longer counts as one.
+  bool folderWritable = FolderTakesJournals(file->path);
+  bool zeroJournal = journal && !folderWritable;
+  if (int status = Connection::Open(
+          file->path, &file->connection,
+          zeroJournal ? Connection::JournalEnd::kZeroHeader : Connection::JournalEnd::kDelete)) {
+    // A journal no one here may play back is a matter of rights, not damage.
+    return status == RM_STATUS_FILE_LOCKED || status == RM_STATUS_ACCESS_DENIED
+               ? status
+               : RM_STATUS_IO_ERROR;
   }
-  if (int status = Connection::Open(file->path, &file->connection))
-    return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
   if (int status = ReadLayout(file->connection->db(), "main", &file->layout)) return status;
+  if (zeroJournal) {
+    if (int status = file->connection->EndKeepingLock()) return status;
+  }
   file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
-  if (HasJournals(file->path) &&
+  if (folderWritable && HasJournals(file->path) &&
       file->connection->ExecWithoutWaiting("BEGIN IMMEDIATE") == SQLITE_OK) {
     RemoveStaleJournals(file->path, file->id.device, file->id.inode);
     file->connection->Exec("COMMIT");

@@ -8,6 +8,7 @@
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/Engine.h"
+#include "records/engine/StaleJournals.h"
 
 namespace cw::recmgr {
 namespace {
@@ -56,6 +57,7 @@ int CheckUnchanged(RecordStore* store, const Cursor& cursor, RecordRow* stored) 
 
 int Engine::Write(Handle* handle, const WriteWork& work) {
   SharedFile* file = handle->file;
+  if (!FolderTakesJournals(file->path)) return RM_STATUS_ACCESS_DENIED;
   if (auto found = transactions_.find(handle->client); found != transactions_.end()) {
     Transaction* transaction = found->second.get();
     if (transaction->broken) return RM_STATUS_TRANSACTION_ERROR;

@@ -85,9 +85,11 @@ int ReadPragmaInteger(sqlite3* db, const std::string& schema, const char* pragma
 }
 
 // A damaged or foreign file answers "not a record file" (2), except when the
-// file is only busy with another client's commit.
+// file is only busy with another client's commit, or has a journal to play
+// back that this process may not write.
 int NotARecordFile(int status) {
-  return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
+  return status == RM_STATUS_FILE_LOCKED || status == RM_STATUS_ACCESS_DENIED ? status
+                                                                              : RM_STATUS_IO_ERROR;
 }
 
 }  // namespace
@@ -112,20 +114,29 @@ std::vector<std::string> SchemaStatements(const FileLayout& layout) {
   return statements;
 }
 
+int CheckJournalMode(int fd) {
+  uint8_t start[20];
+  if (::pread(fd, start, sizeof start, 0) != static_cast<ssize_t>(sizeof start))
+    return RM_STATUS_IO_ERROR;
+  // Bytes 18 and 19 are 1 for a rollback journal; other values are write-ahead
+  // logs, which SQLite would open by creating files beside this one.
+  if (std::memcmp(start, kSqliteMagic, sizeof kSqliteMagic) != 0 || start[18] != 1 ||
+      start[19] != 1)
+    return RM_STATUS_IO_ERROR;
+  return RM_STATUS_OK;
+}
+
 int CheckHeader(int fd) {
   struct stat info {};
   uint8_t header[100];
   if (::fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(sizeof header) ||
       ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header))
     return RM_STATUS_IO_ERROR;
-  if (std::memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0) return RM_STATUS_IO_ERROR;
+  if (int status = CheckJournalMode(fd)) return status;
   uint32_t pageSize = (header[16] << 8) | header[17];
   if (pageSize == 1) pageSize = 65536;
   bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
-  // Bytes 18 and 19 are 1 for a rollback journal; other values are write-ahead
-  // logs, which SQLite would open by creating files beside this one.
-  if (!pageSizeValid || header[18] != 1 || header[19] != 1 ||
-      Read32BigEndian(header + 68) != kApplicationId ||
+  if (!pageSizeValid || Read32BigEndian(header + 68) != kApplicationId ||
       Read32BigEndian(header + 60) != kFormatVersion || info.st_size % pageSize != 0)
     return RM_STATUS_IO_ERROR;
   bool headerSizeValid = Read32BigEndian(header + 24) == Read32BigEndian(header + 92);

@@ -29,6 +29,9 @@ std::string KeyColumn(size_t key);
 // SQLite is let near it: an SQLite rollback-journal database of this library's
 // kind and format version, not shorter than its header says. Answers 0 or 2.
 int CheckHeader(int fd);
+// The part of that check that holds while a journal may still have to repair
+// the first page: an SQLite file in rollback-journal mode. Answers 0 or 2.
+int CheckJournalMode(int fd);
 
 // Checks that schema `schema` of `db` is a record file of this library's
 // format and nothing else, and reads its layout. Answers 0 or 2 (or 85 when

@@ -61,12 +61,13 @@ Connection::~Connection() {
   sqlite3_close(db_);
 }
 
-int Connection::Open(const std::string& path, std::unique_ptr<Connection>* out) {
+int Connection::Open(const std::string& path, std::unique_ptr<Connection>* out,
+                     JournalEnd journalEnd) {
   sqlite3* db = nullptr;
   int rc = OpenWithFlags(path, SQLITE_OPEN_READWRITE, &db);
   if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   std::unique_ptr<Connection> connection(new Connection(db));
-  if (int status = connection->Configure()) return status;
+  if (int status = connection->Configure(journalEnd)) return status;
   *out = std::move(connection);
   return RM_STATUS_OK;
 }
@@ -76,13 +77,20 @@ int Connection::Create(const std::string& path, std::unique_ptr<Connection>* out
   int rc = OpenWithFlags(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db);
   if (rc != SQLITE_OK) return StatusFromSqlite(rc);
   std::unique_ptr<Connection> connection(new Connection(db));
-  if (int status = connection->Configure()) return status;
+  if (int status = connection->Configure(JournalEnd::kDelete)) return status;
   *out = std::move(connection);
   return RM_STATUS_OK;
 }
 
-int Connection::Configure() {
+int Connection::Configure(JournalEnd journalEnd) {
   sqlite3_extended_result_codes(db_, 1);
+  // Before anything reads the file, since the first read plays back a hot
+  // journal: a connection that keeps its lock ends a journal by zeroing its
+  // header instead of deleting it. (Setting the journal mode would read.)
+  if (journalEnd == JournalEnd::kZeroHeader) {
+    if (int rc = Exec("PRAGMA locking_mode=EXCLUSIVE"); rc != SQLITE_OK)
+      return StatusFromSqlite(rc);
+  }
   // A record file holds three tables and its key indexes, nothing else: no
   // trigger or view of a damaged or foreign file ever runs.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -94,6 +102,11 @@ int Connection::Configure() {
       "PRAGMA synchronous=FULL; PRAGMA cache_spill=OFF; PRAGMA cell_size_check=ON; "
       "PRAGMA foreign_keys=OFF; PRAGMA recursive_triggers=OFF");
   return StatusFromSqlite(rc);
+}
+
+int Connection::EndKeepingLock() {
+  // The lock goes with the next access after the mode changes back.
+  return StatusFromSqlite(Exec("PRAGMA locking_mode=NORMAL; SELECT 1 FROM sqlite_schema LIMIT 1"));
 }
 
 int Connection::Exec(const std::string& sql) {

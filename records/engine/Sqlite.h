@@ -33,8 +33,15 @@ int StatusFromSqlite(int resultCode);
 // Thread safety: none; the engine serializes every call.
 class Connection {
  public:
+  // How a transaction's rollback journal ends: deleted (every connection's
+  // way), or with its header zeroed, for a connection that must play back a
+  // journal in a folder where it cannot delete one. Such a connection keeps its
+  // lock on the file until EndKeepingLock.
+  enum class JournalEnd { kDelete, kZeroHeader };
+
   // Opens an existing file (never creates one). Answers 0 or a status.
-  static int Open(const std::string& path, std::unique_ptr<Connection>* out);
+  static int Open(const std::string& path, std::unique_ptr<Connection>* out,
+                  JournalEnd journalEnd = JournalEnd::kDelete);
   // Opens or creates a file for building a new record file.
   static int Create(const std::string& path, std::unique_ptr<Connection>* out);
   ~Connection();
@@ -42,6 +49,9 @@ class Connection {
   Connection& operator=(const Connection&) = delete;
 
   sqlite3* db() const { return db_; }
+  // Lets other connections at the file again after an Open with
+  // JournalEnd::kZeroHeader. Answers 0 or a status.
+  int EndKeepingLock();
   // Runs statements without results. Answers the SQLite result code.
   int Exec(const std::string& sql);
   // The same, answering busy at once instead of waiting for a lock.
@@ -52,7 +62,7 @@ class Connection {
  private:
   explicit Connection(sqlite3* db);
   static int OnBusy(void* unused, int attempt);
-  int Configure();
+  int Configure(JournalEnd journalEnd);
 
   sqlite3* db_;
 };

@@ -79,6 +79,10 @@ bool HasJournals(const std::string& path) {
   return Exists(path + kJournalSuffix) || !SuperJournals(FolderOf(path)).empty();
 }
 
+bool FolderTakesJournals(const std::string& path) {
+  return ::access(FolderOf(path).c_str(), W_OK | X_OK) == 0;
+}
+
 void RemoveStaleJournals(const std::string& path, dev_t device, ino_t inode) {
   ::unlink((path + kJournalSuffix).c_str());
   std::string mainPrefix = NameOf(path) + kSuperSuffix;

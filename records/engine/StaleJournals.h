@@ -20,6 +20,12 @@ namespace cw::recmgr {
 // Whether `path` has a rollback journal, or its folder a super-journal; cheap.
 bool HasJournals(const std::string& path);
 
+// Whether this process may create and delete journals beside `path`. In a
+// folder it may not, a commit could not end by deleting its journal, and the
+// next reader would play the committed change back out: such files are only
+// read.
+bool FolderTakesJournals(const std::string& path);
+
 // Removes the rollback journal of `path` (dev/ino name the file itself), and
 // each super-journal that is named after it or lists its journal, once none of
 // the file journals it lists exists (a journal that still exists may need it

@@ -126,6 +126,20 @@ TEST_F(DamagedFileTest, FilesThatAreNoRecordFilesAreRefusedUntouched) {
   }
 }
 
+TEST_F(DamagedFileTest, AWriteAheadLogFileIsRefusedEveryTimeEvenWithAJournalBesideIt) {
+  std::string path = Damaged("wal.lf", [](std::string*) {});
+  RunSql(path, "PRAGMA journal_mode=WAL");
+  WriteBytes(path + "-journal", std::string(2048, '\x5a'));
+  std::string before = ReadBytes(path);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    RecordHandle file;
+    EXPECT_EQ(file.Open(path), RM_STATUS_IO_ERROR) << "attempt " << attempt;
+  }
+  EXPECT_EQ(ReadBytes(path), before);
+  EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+  EXPECT_FALSE(std::filesystem::exists(path + "-shm"));
+}
+
 TEST_F(DamagedFileTest, DatabasesOfOtherShapesAreRefused) {
   struct Case {
     const char* name;

@@ -5,11 +5,19 @@
 //                            open PATH [MODE] | lock CODE | read CODE |
 //                            update CODE NAME | insert CODE NAME |
 //                            begin | end | abort | quit
+//                          and `name CODE` with the person's name (or the
+//                          status when it cannot be read)
 //                          (files of the People layout, RecordManagerTesting.h)
+//   recmgr_peer --unprivileged
+//                          the same as a user without special rights: a
+//                          process of the superuser becomes "nobody" first, so
+//                          that a folder's permissions hold for it
 //   recmgr_peer move A B SEED
 //                          moves amounts between the accounts of files A and B
 //                          inside transactions, forever; writes "ready" after
 //                          its first commit. The crash test kills it.
+
+#include <unistd.h>
 
 #include <iostream>
 #include <random>
@@ -37,7 +45,14 @@ int Serve() {
       status = file.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 0, Padded(first, 8));
     else if (command == "read")
       status = file.Get(RM_GET_EQUAL, 0, Padded(first, 8));
-    else if (command == "update")
+    else if (command == "name") {
+      status = file.Get(RM_GET_EQUAL, 0, Padded(first, 8));
+      if (status == RM_STATUS_OK) {
+        std::string name = file.record().substr(8, 16);
+        std::cout << name.substr(0, name.find_last_not_of(' ') + 1) << std::endl;
+        continue;
+      }
+    } else if (command == "update")
       status = file.Update(Person(first, second));
     else if (command == "insert")
       status = file.Insert(Person(first, second));
@@ -74,11 +89,20 @@ int Move(const std::string& first, const std::string& second, unsigned seed) {
   }
 }
 
+// The superuser ignores permissions; "nobody" (65534) does not.
+bool DropPrivileges() {
+  constexpr uid_t kNobody = 65534;
+  if (::geteuid() != 0) return true;
+  return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+}
+
 }  // namespace
 }  // namespace cw::testing
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "move")
     return cw::testing::Move(argv[2], argv[3], static_cast<unsigned>(std::stoul(argv[4])));
+  if (argc == 2 && std::string(argv[1]) == "--unprivileged" && !cw::testing::DropPrivileges())
+    return 3;
   return cw::testing::Serve();
 }
