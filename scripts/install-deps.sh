@@ -6,7 +6,9 @@ set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           # the printing tests: a print service with a PDF queue, a PDF reader and a fixed-pitch font
-          cups printer-driver-cups-pdf poppler-utils fonts-dejavu-core)
+          cups printer-driver-cups-pdf poppler-utils fonts-dejavu-core
+          # the Debian package and its check (scripts/package.sh, scripts/check-package.sh)
+          dpkg-dev file desktop-file-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <memory>
+#include <system_error>
 
 #include "app/SettingsStore.h"
 #include "app/StartupValues.h"
@@ -18,6 +20,7 @@
 #include "platform/bus/RuntimeFolder.h"
 #include "platform/bus/SingleInstance.h"
 #include "platform/qt/QtMessageBoxService.h"
+#include "platform/qt/TerminationSignalWatch.h"
 #include "records/LoadedRecordManager.h"
 #include "records/RecordFileLayer.h"
 
@@ -86,11 +89,29 @@ int main(int argc, char** argv) {
   }
   cw::TClientF client_screen({values, cw::SettingsStore::Machine(), dm, *dm2, record_manager, layer,
                               suite, env, arguments});
+  // A session ending or a service stopping the program closes the screen as a
+  // user would: the screen's own closing rules run and the files close in order.
+  // Watched from before the program can be found on the bus, so that whoever
+  // finds it there can also stop it.
+  bool stop_requested = false;
+  std::unique_ptr<cw::TerminationSignalWatch> termination;
+  try {
+    termination = std::make_unique<cw::TerminationSignalWatch>();
+    QObject::connect(termination.get(), &cw::TerminationSignalWatch::requested, &application,
+                     [&stop_requested] {
+                       stop_requested = true;
+                       QApplication::closeAllWindows();
+                     });
+  } catch (const std::system_error& error) {
+    cw::ShowWarning(std::string("The program cannot watch for the end of the session (") +
+                    error.what() + "); when the session ends, it ends without closing its files.");
+  }
   // The window exists and can be found before the next copy may look for it.
   suite.Listen();
   guard.Release();
 
   if (!client_screen.PrepareFirstShow() || cw::TerminationRequested()) return kStartupFailed;
+  if (stop_requested) return EXIT_SUCCESS;
   client_screen.show();
   return QApplication::exec();
 }

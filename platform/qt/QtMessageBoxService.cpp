@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 #include "platform/Cp1252.h"
 
@@ -57,6 +58,31 @@ MessageAnswer AnswerFor(QMessageBox::StandardButton button) {
   }
 }
 
+const char* KindName(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::kInformation:
+      return "information";
+    case MessageKind::kWarning:
+      return "warning";
+    case MessageKind::kError:
+      return "error";
+    case MessageKind::kConfirmation:
+      return "question";
+    case MessageKind::kPlain:
+      return "message";
+  }
+  return "message";
+}
+
+// One line on standard error, for whoever reads the session's log.
+void Trace(MessageKind kind, QString shown) {
+  shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QByteArray line = QApplication::applicationDisplayName().toUtf8() + ": " + KindName(kind) +
+                          ": " + shown.toUtf8() + "\n";
+  std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace
 
 MessageAnswer QtMessageBoxService::Show(MessageKind kind, const std::string& text,
@@ -64,6 +90,7 @@ MessageAnswer QtMessageBoxService::Show(MessageKind kind, const std::string& tex
                                         std::optional<MessagePlacement> placement) {
   QString shown = QString::fromStdString(Cp1252ToUtf8(text));
   shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  Trace(kind, shown);
   QMessageBox box(IconFor(kind), QApplication::applicationDisplayName(), shown,
                   QMessageBox::NoButton, QApplication::activeWindow());
   const ButtonSet set = ButtonsFor(buttons);

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <sstream>
+#include <string>
 
 #include "platform/qt/QtMessageBoxService.h"
 
@@ -62,6 +64,39 @@ TEST(QtMessageBoxServiceTest, ShowsKindTextAndButtonsAndReturnsThePressedOne) {
     EXPECT_EQ(c.icon, seen.icon);
     EXPECT_EQ(c.buttons == MessageButtons::kOk ? 1 : 2, seen.buttons.size());
   }
+}
+
+// The lines of `output` that begin "Clients: ", each with its line break: Qt's
+// own notes on standard error are left out.
+std::string LinesOfClients(const std::string& output) {
+  std::istringstream lines(output);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.starts_with("Clients: ")) kept += line + "\n";
+  return kept;
+}
+
+TEST(QtMessageBoxServiceTest, EachBoxIsAlsoOneLineOnStandardError) {
+  const struct {
+    MessageKind kind;
+    const char* line;
+  } cases[] = {
+      {MessageKind::kError, "Clients: error: Line one Caf\xC3\xA9\n"},
+      {MessageKind::kWarning, "Clients: warning: Line one Caf\xC3\xA9\n"},
+      {MessageKind::kInformation, "Clients: information: Line one Caf\xC3\xA9\n"},
+  };
+  const QString display_name = QApplication::applicationDisplayName();
+  QApplication::setApplicationDisplayName("Clients");
+  QtMessageBoxService service;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(ToString(c.kind));
+    Seen seen;
+    AnswerNextBox(&seen, std::nullopt);
+    ::testing::internal::CaptureStderr();
+    service.Show(c.kind, "Line one\rCaf\xE9", MessageButtons::kOk, std::nullopt);
+    EXPECT_EQ(c.line, LinesOfClients(::testing::internal::GetCapturedStderr()));
+  }
+  QApplication::setApplicationDisplayName(display_name);
 }
 
 }  // namespace
