@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/SilentAbort.h"
+#include "tools/setup/Interruption.h"
 #include "tools/setup/SetupError.h"
 
 namespace cw::setup {
@@ -40,6 +41,7 @@ int RecordFileWriter::Open(const std::string& path) {
 }
 
 void RecordFileWriter::Insert(int file_number, std::string_view record) {
+  ThrowIfInterrupted();
   const bool new_file = std::find(in_transaction_files_.begin(), in_transaction_files_.end(),
                                   file_number) == in_transaction_files_.end();
   if (new_file && static_cast<int>(in_transaction_files_.size()) >= kMaxFilesPerTransaction)

@@ -9,6 +9,7 @@
 #include "records/LoadedRecordManager.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/DemoData.h"
+#include "tools/setup/Interruption.h"
 #include "tools/setup/RecordFileInspector.h"
 #include "tools/setup/SetupEnvironment.h"
 #include "tools/setup/SetupError.h"
@@ -133,6 +134,9 @@ int Init(const std::vector<std::string>& args, std::ostream& out, const CommandC
   }
   options.binding = context.binding;
 
+  // Ctrl-C in the middle of a large demo office removes what was made, as a
+  // failure does; a half-made office would only be refused by the next run.
+  InterruptionGuard interruption;
   const InitResult result = InitEnvironment(options);
   out << "# Casewright environment in " << result.paths.root << "\n";
   out << "# Record files and their records:\n";
@@ -273,7 +277,8 @@ std::string HelpText() {
          "  cwsetup program-files DIR      Writes Yclient.clo, Print.clo and WSName.LC into DIR\n"
          "                                 (the build puts them beside the programs).\n"
          "\n"
-         "Exit codes: 0 done, 1 failed (init then leaves nothing half-made), 2 bad arguments.\n";
+         "Exit codes: 0 done, 1 failed (init then leaves nothing half-made), 2 bad arguments,\n"
+         "128 + the signal when stopped (130 for Ctrl-C; init again leaves nothing).\n";
 }
 
 int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -294,6 +299,9 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
   } catch (const UsageError& error) {
     err << "cwsetup: " << ConsoleText(error.what()) << "\nTry 'cwsetup --help'.\n";
     return kExitUsage;
+  } catch (const Interrupted& error) {
+    err << "cwsetup: " << error.what() << " Nothing it had made is left.\n";
+    return kExitInterrupted + error.signal_number();
   } catch (const std::exception& error) {
     err << "cwsetup: " << ConsoleText(error.what()) << "\n";
     return kExitFailure;

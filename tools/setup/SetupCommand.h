@@ -22,6 +22,8 @@ struct CommandContext {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
+// Stopped by a signal: this plus the signal's number, as shells report it.
+inline constexpr int kExitInterrupted = 128;
 
 // Runs one cwsetup command line (`args` without the program name): init,
 // rights, stat, dump, tabledef, program-files or help (HelpText). Results go to

@@ -292,6 +292,10 @@ void ChildProcess::Kill() {
   Wait();
 }
 
+void ChildProcess::Signal(int signal_number) {
+  if (pid_ > 0) ::kill(pid_, signal_number);
+}
+
 int ChildProcess::Wait() {
   if (pid_ <= 0) return -1;
   int status = 0;

@@ -115,6 +115,8 @@ class ChildProcess {
   }
   // SIGKILL, then reaps the child.
   void Kill();
+  // Sends `signal_number` and leaves the child running (Wait reaps it).
+  void Signal(int signal_number);
   // Waits for the child to end; answers its exit code (-1 when killed).
   int Wait();
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "app/SecurityRights.h"
 #include "app/SettingsStore.h"
@@ -15,6 +17,7 @@
 #include "tests/tools/setup/SetupTesting.h"
 #include "tools/setup/DemoData.h"
 #include "tools/setup/SetupCommand.h"
+#include "tools/setup/SetupEnvironment.h"
 
 namespace cw::setup {
 namespace {
@@ -244,6 +247,34 @@ TEST_F(SetupCommandTest, FailedInitRemovesEveryFolderItMadeAndSaysWhy) {
     // The record manager's messages break their lines with carriage returns;
     // a terminal wants line feeds.
     EXPECT_EQ(std::string::npos, err_.str().find('\r')) << err_.str();
+    EXPECT_FALSE(std::filesystem::exists(folder_.File(c.name)));
+  }
+}
+
+TEST_F(SetupCommandTest, InitStoppedByASignalRemovesWhatItMade) {
+  struct Case {
+    const char* name;
+    int signal_number;
+  };
+  for (const Case& c : {Case{"ctrl-c", SIGINT}, Case{"terminate", SIGTERM}}) {
+    SCOPED_TRACE(c.name);
+    const std::string root = folder_.File(c.name) + "/office";
+    cw::testing::ChildProcess setup(
+        CWSETUP_PROGRAM_DIR "/cwsetup",
+        {"init", root, "--clients", std::to_string(kMaximumDemoClients)});
+    ASSERT_TRUE(setup.started());
+    // Stopped in the middle of the demo clients, when files are there to remove.
+    const std::string clients = root + "/data/yclient.lf";
+    const auto size = [&] {
+      std::error_code missing;
+      const std::uintmax_t bytes = std::filesystem::file_size(clients, missing);
+      return missing ? 0 : bytes;
+    };
+    for (int wait = 0; wait < 6000 && size() < 100000; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GE(size(), 100000u);
+    setup.Signal(c.signal_number);
+    EXPECT_EQ(kExitInterrupted + c.signal_number, setup.Wait());
     EXPECT_FALSE(std::filesystem::exists(folder_.File(c.name)));
   }
 }
