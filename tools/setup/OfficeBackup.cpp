@@ -355,14 +355,16 @@ CopyReport BackUpOffice(const std::string& data_folder, const std::string& out_f
   }
   std::vector<Digest> digests(files.size());
   {
+    const auto held = std::chrono::steady_clock::now();
     const RecordFileSnapshot snapshot(record_paths);
     std::size_t index = 0;
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (!files[i].record_file) continue;
-      const std::size_t held = index++;
-      digests[i] = CopyInto([&](const Sink& sink) { snapshot.Read(held, sink); },
+      const std::size_t taken = index++;
+      digests[i] = CopyInto([&](const Sink& sink) { snapshot.Read(taken, sink); },
                             out.Prepare(files[i].relative), ModeOf(files[i].path));
     }
+    report.held_seconds = SecondsSince(held);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (files[i].record_file) continue;

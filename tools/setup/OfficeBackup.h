@@ -12,6 +12,7 @@ struct CopyReport {
   std::size_t text_files = 0;
   std::uint64_t bytes = 0;
   double seconds = 0;
+  double held_seconds = 0;         // how long the record files were held (commits wait meanwhile)
   std::vector<std::string> notes;  // files left out and why, one sentence each
 };
 

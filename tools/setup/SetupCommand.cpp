@@ -242,6 +242,9 @@ int ProgramFiles(const std::vector<std::string>& args, std::ostream& out,
 void PrintCopyReport(const std::string& done, const CopyReport& report, std::ostream& out) {
   out << "# " << done << ": " << report.record_files << " record files and " << report.text_files
       << " other files, " << report.bytes << " bytes, in " << report.seconds << " s.\n";
+  if (report.held_seconds > 0)
+    out << "# The record files were held for " << report.held_seconds
+        << " s; commits of other programs waited meanwhile.\n";
   out << "# Verified: every file read back from the disk matches the SHA-256 taken while copying "
          "it; SQLite's integrity check passes for each of the "
       << report.record_files << " record files.\n";
