@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "tools/setup/BackupManifest.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/DemoData.h"
+#include "tools/setup/OfficeBackup.h"
 #include "tools/setup/RecordFileSnapshot.h"
 #include "tools/setup/SetupCommand.h"
 #include "tools/setup/SetupError.h"
@@ -219,6 +222,41 @@ TEST_F(OfficeBackupTest, RecordFilesAreFoundByTheirHeaderAndJournalsAreLeftOut) 
   EXPECT_EQ("record", kind_of("cmdata/MASTER.DSC")) << manifest;
   EXPECT_EQ("text", kind_of("foreign.db")) << manifest;
   EXPECT_EQ("missing", kind_of("ycase.lf-journal")) << manifest;
+}
+
+// A writer killed after its transaction spilled into the file leaves it
+// changed, with the journal that undoes the change beside it.
+TEST_F(OfficeBackupTest, AJournalAKilledWriterLeftIsRolledBackBeforeTheCopy) {
+  const std::string data = folder_.File("data");
+  fs::create_directories(data);
+  const std::string path = data + "/accounts.lf";
+  ASSERT_EQ(RM_STATUS_OK, cw::testing::CreateAccounts(path));
+  const std::string committed = Contents(path);
+
+  const pid_t writer = ::fork();
+  ASSERT_NE(-1, writer);
+  if (writer == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL "
+                 "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO records SELECT i, 0, "
+                 "randomblob(200), randomblob(4), randomblob(8) FROM n;",
+                 nullptr, nullptr, nullptr);
+    ::_exit(0);  // killed before its commit: no rollback, no unlock but the system's
+  }
+  int status = 0;
+  ASSERT_EQ(writer, ::waitpid(writer, &status, 0));
+  ASSERT_TRUE(fs::exists(path + "-journal"));
+  ASSERT_NE(committed, Contents(path)) << "the writer never spilled into the file";
+
+  const CopyReport report = BackUpOffice(data, folder_.File("backup"));
+  EXPECT_EQ(1u, report.record_files);
+  EXPECT_EQ(committed, Contents(folder_.File("backup/accounts.lf")));
+  EXPECT_EQ(committed, Contents(path));
+  EXPECT_FALSE(fs::exists(folder_.File("backup/accounts.lf-journal")));
+  ASSERT_EQ(1u, report.notes.size());
+  EXPECT_NE(std::string::npos, report.notes[0].find("accounts.lf-journal is a journal"));
 }
 
 TEST_F(OfficeBackupTest, ASnapshotWaitsOutACommitAndGivesUpAfterItsAttempts) {
