@@ -10,6 +10,7 @@
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/DemoData.h"
 #include "tools/setup/Interruption.h"
+#include "tools/setup/OfficeBackup.h"
 #include "tools/setup/RecordFileInspector.h"
 #include "tools/setup/SetupEnvironment.h"
 #include "tools/setup/SetupError.h"
@@ -136,6 +137,7 @@ int Init(const std::vector<std::string>& args, std::ostream& out, const CommandC
 
   // Ctrl-C in the middle of a large demo office removes what was made, as a
   // failure does; a half-made office would only be refused by the next run.
+  // Backup and restore do the same.
   InterruptionGuard interruption;
   const InitResult result = InitEnvironment(options);
   out << "# Casewright environment in " << result.paths.root << "\n";
@@ -242,6 +244,38 @@ int ProgramFiles(const std::vector<std::string>& args, std::ostream& out,
   return kExitOk;
 }
 
+void PrintCopyReport(const std::string& done, const CopyReport& report, std::ostream& out) {
+  out << "# " << done << ": " << report.record_files << " record files and " << report.text_files
+      << " other files, " << report.bytes << " bytes, in " << report.seconds << " s.\n";
+  if (report.held_seconds > 0)
+    out << "# The record files were held for " << report.held_seconds
+        << " s; commits of other programs waited meanwhile.\n";
+  out << "# Verified: every file read back from the disk matches the SHA-256 taken while copying "
+         "it; SQLite's integrity check passes for each of the "
+      << report.record_files << " record files.\n";
+  for (const std::string& note : report.notes)
+    out << "# Note: " << note << "\n";
+}
+
+int Backup(const std::vector<std::string>& args, std::ostream& out) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 2);
+  InterruptionGuard interruption;
+  const CopyReport report = BackUpOffice(parsed.positional[0], parsed.positional[1]);
+  PrintCopyReport("Backed up " + parsed.positional[0] + " into " + parsed.positional[1] +
+                      ", every record file at one moment",
+                  report, out);
+  return kExitOk;
+}
+
+int Restore(const std::vector<std::string>& args, std::ostream& out) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 2);
+  InterruptionGuard interruption;
+  const CopyReport report = RestoreOffice(parsed.positional[0], parsed.positional[1]);
+  PrintCopyReport("Restored " + parsed.positional[0] + " into " + parsed.positional[1], report,
+                  out);
+  return kExitOk;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -277,8 +311,16 @@ std::string HelpText() {
          "  cwsetup program-files DIR      Writes Yclient.clo, Print.clo and WSName.LC into DIR\n"
          "                                 (the build puts them beside the programs).\n"
          "\n"
-         "Exit codes: 0 done, 1 failed (init then leaves nothing half-made), 2 bad arguments,\n"
-         "128 + the signal when stopped (130 for Ctrl-C; init again leaves nothing).\n";
+         "  cwsetup backup DATA_FOLDER OUT_FOLDER\n"
+         "      Copies the office's data folder into OUT_FOLDER (new or empty) while programs\n"
+         "      use it: every record file at one moment, the other files as they are, each\n"
+         "      synced, read back and checked, with a manifest of their SHA-256 sums.\n"
+         "  cwsetup restore BACKUP_FOLDER DATA_FOLDER\n"
+         "      Checks a backup against its manifest and copies it into DATA_FOLDER (new or\n"
+         "      empty), synced, read back and checked.\n"
+         "\n"
+         "Exit codes: 0 done, 1 failed, 2 bad arguments, 128 + the signal when stopped (130\n"
+         "for Ctrl-C). A failed or stopped init, backup or restore leaves nothing half-made.\n";
 }
 
 int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -295,6 +337,8 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "dump") return Dump(args, out, context);
     if (command == "tabledef") return WriteTableDefinition(args, out);
     if (command == "program-files") return ProgramFiles(args, out, context);
+    if (command == "backup") return Backup(args, out);
+    if (command == "restore") return Restore(args, out);
     throw UsageError(command.empty() ? "No command given." : "Unknown command " + command + ".");
   } catch (const UsageError& error) {
     err << "cwsetup: " << ConsoleText(error.what()) << "\nTry 'cwsetup --help'.\n";

@@ -199,7 +199,8 @@ TEST_F(SetupCommandTest, TableDefinitionsAreWrittenByteForByte) {
 
 TEST_F(SetupCommandTest, HelpNamesEveryCommand) {
   ASSERT_EQ(kExitOk, Run({"--help"}));
-  for (const char* command : {"init", "rights", "stat", "dump", "tabledef", "program-files"})
+  for (const char* command :
+       {"init", "rights", "stat", "dump", "tabledef", "program-files", "backup", "restore"})
     EXPECT_NE(std::string::npos, out_.str().find("cwsetup " + std::string(command))) << command;
   EXPECT_NE(std::string::npos, out_.str().find("(at least " + std::to_string(MinimumDemoClients()) +
                                                ", at most 1000000)"));
