@@ -279,7 +279,18 @@ std::vector<DataFile> ListDataFolder(const std::string& data_folder,
     if (error) break;
     const fs::path& path = walk->path();
     const std::string relative = path.lexically_relative(data_folder).generic_string();
+    if (IsJournal(path.filename().string())) {
+      notes->push_back(relative +
+                       " is a journal (of a transaction not committed when the backup held the "
+                       "files, or left by a program that was killed); not copied.");
+      continue;
+    }
     const fs::file_status status = walk->symlink_status(error);
+    // Programs at work make and delete files as the walk goes by.
+    if (error == std::errc::no_such_file_or_directory) {
+      error.clear();
+      continue;
+    }
     if (error) break;
     if (fs::is_directory(status)) continue;
     if (relative == kBackupManifestName)
@@ -287,12 +298,6 @@ std::vector<DataFile> ListDataFolder(const std::string& data_folder,
                        " holds a backup manifest: it is a backup, not a data folder.");
     if (!fs::is_regular_file(status)) {
       notes->push_back(relative + " is not a plain file (a link or a device); not copied.");
-      continue;
-    }
-    if (IsJournal(path.filename().string())) {
-      notes->push_back(relative +
-                       " is a journal (of a transaction not committed when the backup held the "
-                       "files, or left by a program that was killed); not copied.");
       continue;
     }
     if (relative.find('\n') != std::string::npos)
