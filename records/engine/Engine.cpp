@@ -237,8 +237,15 @@ int Engine::LoadFile(SharedFile* file, int fd) {
   }
   if (int status = Connection::Open(file->path, &file->connection))
     return status == RM_STATUS_FILE_LOCKED ? status : RM_STATUS_IO_ERROR;
-  if (int status = ReadLayout(file->connection->db(), "main", &file->layout)) return status;
-  file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
+  bool checksums = false;
+  if (int status = ReadLayout(file->connection->db(), "main", &file->layout, &checksums))
+    return status;
+  if (!checksums) {
+    if (int status = UpgradeRecordFile(file->connection.get(), file->path, &checksums))
+      return status;
+  }
+  file->store =
+      std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout, checksums);
   if (HasJournals(file->path) &&
       file->connection->ExecWithoutWaiting("BEGIN IMMEDIATE") == SQLITE_OK) {
     RemoveStaleJournals(file->path, file->id.device, file->id.inode);
