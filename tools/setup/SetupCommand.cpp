@@ -9,6 +9,7 @@
 #include "records/LoadedRecordManager.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/DemoData.h"
+#include "tools/setup/OfficeCheck.h"
 #include "tools/setup/RecordFileInspector.h"
 #include "tools/setup/SetupEnvironment.h"
 #include "tools/setup/SetupError.h"
@@ -216,6 +217,14 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, const CommandC
   return kExitOk;
 }
 
+int Check(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  const OfficeCheckResult result =
+      CheckOffice(context.env != nullptr ? *context.env : *Env::Default(), parsed.positional[0]);
+  PrintOfficeCheck(result, out);
+  return result.sound() ? kExitOk : kExitFailure;
+}
+
 int WriteTableDefinition(const std::vector<std::string>& args, std::ostream& out) {
   const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
   const std::optional<std::string_view> resource = FindDefinitionResource(parsed.positional[0]);
@@ -264,6 +273,12 @@ std::string HelpText() {
          "      65, 69 and 73 also take H or D where the suite knows them. --reset starts\n"
          "      from every right instead of the stored ones.\n"
          "\n"
+         "  cwsetup check DIR\n"
+         "      Checks the environment init made under DIR, changing nothing: every record\n"
+         "      file (integrity, layout and keys against its table definition, every record's\n"
+         "      length, checksum and keys), config/Cwnv.ini and config/registry.reg. One line\n"
+         "      per problem, naming the file, then a summary; exit code 1 when any is found.\n"
+         "\n"
          "  cwsetup stat FILE              The layout, keys and record count of a record file.\n"
          "  cwsetup dump FILE [--key K] [--hex]\n"
          "                                 Its records in the order of key K (0 unless given).\n"
@@ -273,7 +288,8 @@ std::string HelpText() {
          "  cwsetup program-files DIR      Writes Yclient.clo, Print.clo and WSName.LC into DIR\n"
          "                                 (the build puts them beside the programs).\n"
          "\n"
-         "Exit codes: 0 done, 1 failed (init then leaves nothing half-made), 2 bad arguments.\n";
+         "Exit codes: 0 done, 1 failed or check found problems (init then leaves nothing\n"
+         "half-made), 2 bad arguments.\n";
 }
 
 int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -286,6 +302,7 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (command == "init") return Init(args, out, context);
     if (command == "rights") return Rights(args, out, context);
+    if (command == "check") return Check(args, out, context);
     if (command == "stat") return Stat(args, out, context);
     if (command == "dump") return Dump(args, out, context);
     if (command == "tabledef") return WriteTableDefinition(args, out);

@@ -24,7 +24,7 @@ inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
 // Runs one cwsetup command line (`args` without the program name): init,
-// rights, stat, dump, tabledef, program-files or help (HelpText). Results go to
+// rights, check, stat, dump, tabledef, program-files or help (HelpText). Results go to
 // `out`, messages to `err`. Returns kExitOk, kExitFailure when the work failed
 // (nothing half-made is left behind by init), or kExitUsage for bad arguments.
 //
