@@ -1,6 +1,11 @@
 #include "records/engine/RecordChecksum.h"
 
 #include <array>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <nmmintrin.h>
+#endif
 
 namespace cw::recmgr {
 namespace {
@@ -28,9 +33,43 @@ constexpr Tables MakeTables() {
 
 constexpr Tables kTables = MakeTables();
 
+#if defined(__x86_64__)
+// Eight bytes per instruction: several times faster than the tables, which
+// matters because every record read is checked.
+__attribute__((target("sse4.2"))) uint32_t Crc32cInstruction(uint32_t crc, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  uint64_t wide = ~crc;
+  for (; left >= 8; p += 8, left -= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    wide = _mm_crc32_u64(wide, word);
+  }
+  auto narrow = static_cast<uint32_t>(wide);
+  for (; left > 0; ++p, --left)
+    narrow = _mm_crc32_u8(narrow, static_cast<unsigned char>(*p));
+  return ~narrow;
+}
+
+bool HasCrcInstruction() {
+  static const bool has = [] {
+    __builtin_cpu_init();  // may run before the runtime's own initialisation
+    return __builtin_cpu_supports("sse4.2") != 0;
+  }();
+  return has;
+}
+#endif
+
 }  // namespace
 
 uint32_t Crc32c(uint32_t crc, std::string_view bytes) {
+#if defined(__x86_64__)
+  if (HasCrcInstruction()) return Crc32cInstruction(crc, bytes);
+#endif
+  return Crc32cPortable(crc, bytes);
+}
+
+uint32_t Crc32cPortable(uint32_t crc, std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t left = bytes.size();
   crc = ~crc;

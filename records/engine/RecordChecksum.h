@@ -13,8 +13,10 @@ namespace cw::recmgr {
 // Thread safety: a pure function; any thread.
 uint32_t RecordChecksum(int64_t position, std::string_view data);
 
-// CRC-32C of `bytes` continued from `crc` (0 to start): the building block,
-// exposed so that its known check values can be tested.
+// CRC-32C of `bytes` continued from `crc` (0 to start), with the processor's
+// CRC-32C instruction where it has one.
 uint32_t Crc32c(uint32_t crc, std::string_view bytes);
+// The same computed from tables, what Crc32c falls back to elsewhere.
+uint32_t Crc32cPortable(uint32_t crc, std::string_view bytes);
 
 }  // namespace cw::recmgr

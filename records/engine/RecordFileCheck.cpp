@@ -45,20 +45,18 @@ class Checker {
   std::string SqliteError() const { return db_ == nullptr ? "" : sqlite3_errmsg(db_); }
 
   bool CheckBeforeOpening() {
-    struct stat info {};
-    if (::stat((path_ + "-journal").c_str(), &info) == 0 && info.st_size > 0) {
-      Report(0,
-             "a journal left by an interrupted write lies beside it: it needs recovery by a "
-             "program with write access before it can be checked");
-      return false;
-    }
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
       Report(0, errno == ENOENT ? "the file is missing"
                                 : std::string("cannot be read: ") + std::strerror(errno));
       return false;
     }
-    int header = CheckHeader(fd);
+    // Beside a journal the file's first bytes may be half-written (as the
+    // engine knows too); SQLite then tells below whether the journal still
+    // needs playing back or only belongs to a write in progress.
+    struct stat info {};
+    bool journal = ::stat((path_ + "-journal").c_str(), &info) == 0 && info.st_size > 0;
+    int header = journal ? RM_STATUS_OK : CheckHeader(fd);
     ::close(fd);
     if (header != RM_STATUS_OK) {
       Report(0,
@@ -73,16 +71,25 @@ class Checker {
     int rc = sqlite3_open_v2(SqliteFileName(path_).c_str(), &db_,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
       sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
       sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
       sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
       sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
       sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      // Every record's checks below run in one read transaction, so they see
-      // the file at one moment while others write it.
-      rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+      // Every check below runs in one read transaction, so they all see the
+      // file at one moment while others write it. Its first read is where a
+      // read-only connection meets a journal it would have to play back.
+      rc =
+          sqlite3_exec(db_, "BEGIN; SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     }
-    if (rc != SQLITE_OK) Report(0, "cannot be opened: " + SqliteError());
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+      Report(0,
+             "a journal left by an interrupted write lies beside it: it needs recovery by a "
+             "program with write access before it can be checked");
+    } else if (rc != SQLITE_OK) {
+      Report(0, "cannot be opened: " + SqliteError());
+    }
     return rc == SQLITE_OK;
   }
 
