@@ -16,16 +16,6 @@ bool Contains(const std::vector<std::string>& names, const char* wanted) {
   return std::find(names.begin(), names.end(), wanted) != names.end();
 }
 
-// The ID becomes part of file names ("Print" + ID + ".LC"); these characters
-// cannot be part of a file name on the workstations that share a data folder.
-bool FitsAFileName(const std::string& id) {
-  return std::none_of(id.begin(), id.end(), [](char c) {
-    const auto code = static_cast<unsigned char>(c);
-    return code < 0x20 || code == 0x7F ||
-           std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
-  });
-}
-
 std::nullopt_t Fatal(const std::string& message) {
   ShowError(message + kContactTrailer);
   RequestTermination();
@@ -33,6 +23,15 @@ std::nullopt_t Fatal(const std::string& message) {
 }
 
 }  // namespace
+
+// These characters cannot be part of a file name on some workstation.
+bool FitsAFileName(const std::string& id) {
+  return std::none_of(id.begin(), id.end(), [](char c) {
+    const auto code = static_cast<unsigned char>(c);
+    return code < 0x20 || code == 0x7F ||
+           std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
+  });
+}
 
 std::optional<std::string> ReadWorkstationId(Env& env, const std::string& windows_folder) {
   IniFile file;

@@ -16,4 +16,8 @@ namespace cw {
 // Thread safety: user-interface thread only.
 std::optional<std::string> ReadWorkstationId(Env& env, const std::string& windows_folder);
 
+// Whether `id` can be part of a file name ("Print" + ID + ".LC") on every
+// workstation that shares a data folder. Thread safety: any thread.
+bool FitsAFileName(const std::string& id);
+
 }  // namespace cw

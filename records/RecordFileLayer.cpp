@@ -40,6 +40,7 @@ enum Operation : std::uint16_t {
 // Record manager statuses the layer acts on.
 enum Status : int {
   kSuccess = 0,
+  kIoError = 2,
   kKeyNotFound = 4,
   kInvalidKeyNumber = 6,
   kEndOfFile = 9,
@@ -201,6 +202,14 @@ int RecordFileLayer::Stat(Handle& handle, int* key_count, std::int32_t* record_c
 
 std::string RecordFileLayer::StatusText(int status) {
   return "Btrieve status " + std::to_string(status) + ".\r" + binding_.Describe(status);
+}
+
+std::string RecordFileLayer::StatusText(int status, int file_number) {
+  std::string text = StatusText(status);
+  // Status 2 may mean the file is damaged: the user must know which one.
+  const Slot* slot = FindSlot(file_number);
+  if (status == kIoError && slot != nullptr) text += "\r\rThe file is " + slot->path + ".";
+  return text;
 }
 
 int RecordFileLayer::RetryRecordLock(int status, const std::function<int()>& call) {
@@ -402,7 +411,8 @@ void RecordFileLayer::Read(int file_number, std::uint16_t operation, std::string
     return;
   }
   if (status != kSuccess)
-    throw SilentAbort("A record could not be read from the file.\r\r" + StatusText(status));
+    throw SilentAbort("A record could not be read from the file.\r\r" +
+                      StatusText(status, file_number));
 }
 
 void RecordFileLayer::ReadFirst(int file_number, std::string& buffer, bool* end_of_file,
@@ -415,7 +425,7 @@ void RecordFileLayer::ReadNext(int file_number, std::string& buffer, bool* end_o
   Read(file_number, kGetNext, buffer, end_of_file, lock_mode);
 }
 
-bool RecordFileLayer::Found(int status, bool* end_of_file) {
+bool RecordFileLayer::Found(int file_number, int status, bool* end_of_file) {
   switch (status) {
     case kSuccess:
       return true;
@@ -428,7 +438,8 @@ bool RecordFileLayer::Found(int status, bool* end_of_file) {
     case kFileLocked:
       return false;
   }
-  throw SilentAbort("A record could not be located in the file.\r\r" + StatusText(status));
+  throw SilentAbort("A record could not be located in the file.\r\r" +
+                    StatusText(status, file_number));
 }
 
 bool RecordFileLayer::ReadEqual(int file_number, std::string_view key, std::string& buffer,
@@ -436,7 +447,7 @@ bool RecordFileLayer::ReadEqual(int file_number, std::string_view key, std::stri
   Handle& handle = CheckedHandle(file_number, buffer);
   const std::uint16_t code = kGetEqual + LockBias(lock_mode);
   auto read = [&] { return CallKeyed(code, handle, key, buffer); };
-  return Found(RetryRecordLock(read(), read), nullptr);
+  return Found(file_number, RetryRecordLock(read(), read), nullptr);
 }
 
 bool RecordFileLayer::LocateRecord(int file_number, std::string_view key, std::string& buffer,
@@ -446,7 +457,7 @@ bool RecordFileLayer::LocateRecord(int file_number, std::string_view key, std::s
   static constexpr std::uint16_t kModes[] = {kGetEqual, kGetGreater, kGetLess, kGetGreaterOrEqual,
                                              kGetLessOrEqual};
   if (search_mode < 0 || search_mode >= static_cast<int>(std::size(kModes))) return false;
-  return Found(CallKeyed(kModes[search_mode], handle, key, buffer), end_of_file);
+  return Found(file_number, CallKeyed(kModes[search_mode], handle, key, buffer), end_of_file);
 }
 
 void RecordFileLayer::InsertRecord(int file_number, std::string_view text) {
@@ -461,7 +472,7 @@ void RecordFileLayer::InsertRawRecord(int file_number, std::string_view record) 
   std::uint16_t length = DataLength(data.size());
   const int status = Call(kInsert, handle, data.data(), &length);
   if (status != kSuccess)
-    throw SilentAbort("This record could not be written.\r" + StatusText(status));
+    throw SilentAbort("This record could not be written.\r" + StatusText(status, file_number));
 }
 
 void RecordFileLayer::UpdateRecord(int file_number, std::string_view text,
@@ -477,7 +488,7 @@ void RecordFileLayer::UpdateRecord(int file_number, std::string_view text,
   };
   const int status = RetryRecordLock(update(), update);
   if (status != kSuccess)
-    throw SilentAbort("This record could not be updated.\r" + StatusText(status));
+    throw SilentAbort("This record could not be updated.\r" + StatusText(status, file_number));
 }
 
 void RecordFileLayer::DeleteRecord(int file_number) {
@@ -488,7 +499,7 @@ void RecordFileLayer::DeleteRecord(int file_number) {
   };
   const int status = RetryRecordLock(erase(), erase);
   if (status != kSuccess)
-    throw SilentAbort("This record could not be deleted.\r" + StatusText(status));
+    throw SilentAbort("This record could not be deleted.\r" + StatusText(status, file_number));
 }
 
 std::uint32_t RecordFileLayer::GetFileBookmark(int file_number, std::string& buffer) {
@@ -514,7 +525,8 @@ void RecordFileLayer::GotoFileBookmark(int file_number, std::string& buffer) {
     buffer[i] = static_cast<char>((bookmark >> (8 * i)) & 0xFF);
   length = std::max(length, DataLength(kBookmarkSize));
   const int status = Call(kGetDirect, handle, buffer.data(), &length);
-  if (status != kSuccess) throw SilentAbort("Unable to return to bookmark.\r" + StatusText(status));
+  if (status != kSuccess)
+    throw SilentAbort("Unable to return to bookmark.\r" + StatusText(status, file_number));
 }
 
 void RecordFileLayer::SetIndex(int file_number, int key_number) {

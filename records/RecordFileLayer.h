@@ -162,12 +162,14 @@ class RecordFileLayer {
   int Stat(Handle& handle, int* key_count, std::int32_t* record_count, int* record_length);
   // "Btrieve status N.\r" and the record manager's description.
   std::string StatusText(int status);
+  // The same, followed for status 2 by the name of the file open as `file_number`.
+  std::string StatusText(int status, int file_number);
   // Retries `call` while `status` is a record lock; fails when the user gives up.
   int RetryRecordLock(int status, const std::function<int()>& call);
   void Read(int file_number, std::uint16_t operation, std::string& buffer, bool* end_of_file,
             int lock_mode);
   // Whether a keyed read found its record; other failures raise.
-  bool Found(int status, bool* end_of_file);
+  bool Found(int file_number, int status, bool* end_of_file);
   void EndTransaction(std::uint16_t operation, const std::string& head);
 
   RecordManagerBinding& binding_;

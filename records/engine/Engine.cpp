@@ -248,11 +248,18 @@ int Engine::LoadFile(SharedFile* file, int fd) {
                ? status
                : RM_STATUS_IO_ERROR;
   }
-  if (int status = ReadLayout(file->connection->db(), "main", &file->layout)) return status;
+  bool checksums = false;
+  if (int status = ReadLayout(file->connection->db(), "main", &file->layout, &checksums))
+    return status;
   if (zeroJournal) {
     if (int status = file->connection->EndKeepingLock()) return status;
   }
-  file->store = std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout);
+  if (!checksums) {
+    if (int status = UpgradeRecordFile(file->connection.get(), file->path, &checksums))
+      return status;
+  }
+  file->store =
+      std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout, checksums);
   if (folderWritable && HasJournals(file->path) &&
       file->connection->ExecWithoutWaiting("BEGIN IMMEDIATE") == SQLITE_OK) {
     RemoveStaleJournals(file->path, file->id.device, file->id.inode);

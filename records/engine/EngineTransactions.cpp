@@ -81,8 +81,8 @@ int Engine::Enlist(Transaction* transaction, SharedFile* file, TransactionMember
     }
     member = &transaction->members.emplace_back();
     member->file = file;
-    member->store =
-        std::make_unique<RecordStore>(transaction->connection->db(), schema, &file->layout);
+    member->store = std::make_unique<RecordStore>(transaction->connection->db(), schema,
+                                                  &file->layout, file->store->checksums());
     member->highestAutoIncrement.resize(file->layout.keys.size());
     ++file->users;
   }
@@ -93,8 +93,12 @@ int Engine::Enlist(Transaction* transaction, SharedFile* file, TransactionMember
     int status = member->store->TakeWriteLock();
     if (status == RM_STATUS_OK) {
       FileLayout layout;
-      status = ReadLayout(transaction->connection->db(), member->store->schema(), &layout);
-      if (status == RM_STATUS_OK && !(layout == file->layout)) status = RM_STATUS_IO_ERROR;
+      bool checksums = false;
+      status =
+          ReadLayout(transaction->connection->db(), member->store->schema(), &layout, &checksums);
+      if (status == RM_STATUS_OK &&
+          (!(layout == file->layout) || checksums != member->store->checksums()))
+        status = RM_STATUS_IO_ERROR;
       if (status != RM_STATUS_OK)
         transaction->broken = true;  // write-locked a file it must not write
     }

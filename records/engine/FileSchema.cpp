@@ -8,16 +8,23 @@
 #include <tuple>
 
 #include "records/RecordManagerApi.h"
+#include "records/engine/RecordChecksum.h"
 
 namespace cw::recmgr {
 namespace {
 
 constexpr uint32_t kApplicationId = 0x43575246;  // "CWRF"
-constexpr uint32_t kFormatVersion = 1;
+// Version 1 files have no record checksums; they are upgraded when opened.
+constexpr uint32_t kUncheckedFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 constexpr char kSqliteMagic[] = "SQLite format 3";
 
 const char kDefinitionTable[] =
     "CREATE TABLE definition(id INTEGER PRIMARY KEY CHECK (id = 1), create_buffer BLOB NOT NULL)";
+// Last in its table, so that adding it to a version 1 file (ALTER TABLE ... ADD
+// COLUMN appends the text to the CREATE statement) gives the same schema text
+// a new file has.
+const char kChecksumColumn[] = "checksum INTEGER NOT NULL DEFAULT 0";
 const char kCountersTable[] =
     "CREATE TABLE counters(id INTEGER PRIMARY KEY CHECK (id = 1), record_count INTEGER NOT NULL, "
     "next_position INTEGER NOT NULL, change_sequence INTEGER NOT NULL)";
@@ -42,9 +49,24 @@ struct SchemaEntry {
   bool operator==(const SchemaEntry&) const = default;
 };
 
-std::vector<SchemaEntry> ExpectedSchema(const FileLayout& layout) {
+bool IsKnownFormatVersion(int64_t version) {
+  return version == kFormatVersion || version == kUncheckedFormatVersion;
+}
+
+std::string RecordsTable(const FileLayout& layout, bool checksums) {
+  std::string records =
+      "CREATE TABLE records(position INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
+      "data BLOB NOT NULL";
+  for (size_t k = 0; k < layout.keys.size(); ++k)
+    records += ", " + KeyColumn(k) + " BLOB NOT NULL";
+  if (checksums) records += std::string(", ") + kChecksumColumn;
+  return records + ")";
+}
+
+std::vector<SchemaEntry> ExpectedSchema(const FileLayout& layout, bool checksums) {
   std::vector<SchemaEntry> entries;
   std::vector<std::string> statements = SchemaStatements(layout);
+  statements[2] = RecordsTable(layout, checksums);
   entries.push_back({"table", "definition", "definition", statements[0]});
   entries.push_back({"table", "counters", "counters", statements[1]});
   entries.push_back({"table", "records", "records", statements[2]});
@@ -92,6 +114,20 @@ int NotARecordFile(int status) {
                                                                               : RM_STATUS_IO_ERROR;
 }
 
+// record_checksum(position, data), for filling the column in SQL.
+void RecordChecksumFunction(sqlite3_context* context, int /*count*/, sqlite3_value** values) {
+  const void* data = sqlite3_value_blob(values[1]);
+  auto size = static_cast<size_t>(sqlite3_value_bytes(values[1]));
+  std::string_view bytes(static_cast<const char*>(data), data == nullptr ? 0 : size);
+  sqlite3_result_int64(context, RecordChecksum(sqlite3_value_int64(values[0]), bytes));
+}
+
+bool CanWrite(const std::string& path) {
+  std::string folder = path.substr(0, path.find_last_of('/') + 1);
+  if (folder.empty()) folder = ".";
+  return ::access(path.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 }  // namespace
 
 std::string KeyColumn(size_t key) {
@@ -99,13 +135,8 @@ std::string KeyColumn(size_t key) {
 }
 
 std::vector<std::string> SchemaStatements(const FileLayout& layout) {
-  std::vector<std::string> statements = {kDefinitionTable, kCountersTable};
-  std::string records =
-      "CREATE TABLE records(position INTEGER PRIMARY KEY, version INTEGER NOT NULL, "
-      "data BLOB NOT NULL";
-  for (size_t k = 0; k < layout.keys.size(); ++k)
-    records += ", " + KeyColumn(k) + " BLOB NOT NULL";
-  statements.push_back(records + ")");
+  std::vector<std::string> statements = {kDefinitionTable, kCountersTable,
+                                         RecordsTable(layout, true)};
   for (size_t k = 0; k < layout.keys.size(); ++k) {
     statements.push_back(
         std::string(layout.keys[k].duplicates ? "CREATE INDEX " : "CREATE UNIQUE INDEX ") +
@@ -137,7 +168,7 @@ int CheckHeader(int fd) {
   if (pageSize == 1) pageSize = 65536;
   bool pageSizeValid = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
   if (!pageSizeValid || Read32BigEndian(header + 68) != kApplicationId ||
-      Read32BigEndian(header + 60) != kFormatVersion || info.st_size % pageSize != 0)
+      !IsKnownFormatVersion(Read32BigEndian(header + 60)) || info.st_size % pageSize != 0)
     return RM_STATUS_IO_ERROR;
   bool headerSizeValid = Read32BigEndian(header + 24) == Read32BigEndian(header + 92);
   uint64_t pages = Read32BigEndian(header + 28);
@@ -146,15 +177,16 @@ int CheckHeader(int fd) {
   return RM_STATUS_OK;
 }
 
-int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
+int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout, bool* checksums) {
   int64_t applicationId = 0;
   int64_t version = 0;
   if (int status = ReadPragmaInteger(db, schema, "application_id", &applicationId))
     return NotARecordFile(status);
   if (int status = ReadPragmaInteger(db, schema, "user_version", &version))
     return NotARecordFile(status);
-  if (applicationId != static_cast<int64_t>(kApplicationId) || version != kFormatVersion)
+  if (applicationId != static_cast<int64_t>(kApplicationId) || !IsKnownFormatVersion(version))
     return RM_STATUS_IO_ERROR;
+  *checksums = version == kFormatVersion;
 
   std::vector<SchemaEntry> entries;
   if (int status = ReadSchema(db, schema, &entries)) return NotARecordFile(status);
@@ -175,8 +207,33 @@ int ReadLayout(sqlite3* db, const std::string& schema, FileLayout* layout) {
   if (ParseFileLayout(buffer, size, layout) != RM_STATUS_OK ||
       layout->CreateBuffer().size() != size)
     return RM_STATUS_IO_ERROR;
-  if (entries != ExpectedSchema(*layout)) return RM_STATUS_IO_ERROR;
+  if (entries != ExpectedSchema(*layout, *checksums)) return RM_STATUS_IO_ERROR;
   return RM_STATUS_OK;
+}
+
+int UpgradeRecordFile(Connection* connection, const std::string& path, bool* checksums) {
+  *checksums = false;
+  sqlite3* db = connection->db();
+  int rc = sqlite3_create_function_v2(db, "record_checksum", 2,
+                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY,
+                                      nullptr, &RecordChecksumFunction, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = connection->Exec("BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK)
+    rc = connection->Exec(std::string("ALTER TABLE main.records ADD COLUMN ") + kChecksumColumn +
+                          "; UPDATE main.records SET checksum = record_checksum(position, data)"
+                          "; PRAGMA main.user_version=" +
+                          std::to_string(kFormatVersion) + "; COMMIT");
+  if (rc != SQLITE_OK && connection->InTransaction()) connection->Exec("ROLLBACK");
+  // Gone again, so that no later statement of this connection can use it.
+  sqlite3_create_function_v2(db, "record_checksum", 2, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                             nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    *checksums = true;
+    return RM_STATUS_OK;
+  }
+  int status = StatusFromSqlite(rc);
+  if (status != RM_STATUS_FILE_LOCKED && !CanWrite(path)) return RM_STATUS_OK;
+  return status;
 }
 
 int WriteEmptyRecordFile(const std::string& path, const FileLayout& layout) {

@@ -5,11 +5,11 @@
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/FileSchema.h"
+#include "records/engine/RecordChecksum.h"
 
 namespace cw::recmgr {
 namespace {
 
-constexpr char kColumns[] = "SELECT position, version, data FROM ";
 constexpr int64_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& bytes) {
@@ -18,11 +18,21 @@ void BindText(sqlite3_stmt* statement, int index, const std::string& bytes) {
 
 }  // namespace
 
-RecordStore::RecordStore(sqlite3* db, std::string schema, const FileLayout* layout)
-    : db_(db), schema_(std::move(schema)), layout_(layout), keys_(layout->keys.size()) {}
+RecordStore::RecordStore(sqlite3* db, std::string schema, const FileLayout* layout, bool checksums)
+    : db_(db),
+      schema_(std::move(schema)),
+      layout_(layout),
+      checksums_(checksums),
+      keys_(layout->keys.size()) {}
 
 std::string RecordStore::Table() const {
   return QuoteIdentifier(schema_) + ".records";
+}
+
+std::string RecordStore::SelectRows() const {
+  return std::string(checksums_ ? "SELECT position, version, data, checksum FROM "
+                                : "SELECT position, version, data FROM ") +
+         Table();
 }
 
 Statement* RecordStore::Prepared(Statement* statement, const std::string& sql, int* status) {
@@ -45,6 +55,8 @@ int RecordStore::ReadRow(sqlite3_stmt* statement, RecordRow* row) const {
   if (size != layout_->recordLength || row->position < 1 || row->position > kMaxPosition)
     return RM_STATUS_IO_ERROR;
   row->data.assign(static_cast<const char*>(data), static_cast<size_t>(size));
+  if (checksums_ && sqlite3_column_int64(statement, 3) != RecordChecksum(row->position, row->data))
+    return RM_STATUS_IO_ERROR;
   return RM_STATUS_OK;
 }
 
@@ -77,7 +89,7 @@ int RecordStore::Find(size_t key, Seek seek, const std::string& sortable, Record
     for (size_t at; (at = condition.find("{k}")) != std::string::npos;)
       condition.replace(at, 3, column);
     int status;
-    if (!Prepared(statement, kColumns + Table() + condition, &status)) return status;
+    if (!Prepared(statement, SelectRows() + condition, &status)) return status;
   }
   StatementUse use(*statement);
   if (seek != Seek::kFirst && seek != Seek::kLast) BindText(use.get(), 1, sortable);
@@ -98,11 +110,11 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
   if (layout_->keys[key].duplicates) {
     Statement* same = forward
                           ? Prepared(&statements.sameForward,
-                                     kColumns + Table() + " WHERE " + column +
+                                     SelectRows() + " WHERE " + column +
                                          " = ?1 AND position > ?2 ORDER BY position LIMIT ?3",
                                      &status)
                           : Prepared(&statements.sameBackward,
-                                     kColumns + Table() + " WHERE " + column +
+                                     SelectRows() + " WHERE " + column +
                                          " = ?1 AND position < ?2 ORDER BY position DESC LIMIT ?3",
                                      &status);
     if (!same) return status;
@@ -113,15 +125,14 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
     if ((status = ReadRows(use.get(), limit, rows, count))) return status;
     if (*count == limit) return RM_STATUS_OK;
   }
-  Statement* beyond = forward
-                          ? Prepared(&statements.beyondForward,
-                                     kColumns + Table() + " WHERE " + column + " > ?1 ORDER BY " +
-                                         column + ", position LIMIT ?2",
-                                     &status)
-                          : Prepared(&statements.beyondBackward,
-                                     kColumns + Table() + " WHERE " + column + " < ?1 ORDER BY " +
-                                         column + " DESC, position DESC LIMIT ?2",
-                                     &status);
+  Statement* beyond = forward ? Prepared(&statements.beyondForward,
+                                         SelectRows() + " WHERE " + column + " > ?1 ORDER BY " +
+                                             column + ", position LIMIT ?2",
+                                         &status)
+                              : Prepared(&statements.beyondBackward,
+                                         SelectRows() + " WHERE " + column + " < ?1 ORDER BY " +
+                                             column + " DESC, position DESC LIMIT ?2",
+                                         &status);
   if (!beyond) return status;
   StatementUse use(*beyond);
   BindText(use.get(), 1, sortable);
@@ -131,7 +142,7 @@ int RecordStore::Scan(size_t key, bool forward, const std::string& sortable, int
 
 int RecordStore::Fetch(int64_t position, RecordRow* row) {
   int status;
-  Statement* statement = Prepared(&fetch_, kColumns + Table() + " WHERE position = ?1", &status);
+  Statement* statement = Prepared(&fetch_, SelectRows() + " WHERE position = ?1", &status);
   if (!statement) return status;
   StatementUse use(*statement);
   sqlite3_bind_int64(use.get(), 1, position);
@@ -220,14 +231,21 @@ void RecordStore::BindRecord(sqlite3_stmt* statement, const RecordRow& row,
   BindText(statement, 3, row.data);
   for (size_t k = 0; k < sortables.size(); ++k)
     BindText(statement, static_cast<int>(4 + k), sortables[k]);
+  sqlite3_bind_int64(statement, ChecksumParameter(), RecordChecksum(row.position, row.data));
+}
+
+int RecordStore::ChecksumParameter() const {
+  return static_cast<int>(4 + layout_->keys.size());
 }
 
 int RecordStore::Insert(const RecordRow& row, const std::vector<std::string>& sortables) {
+  if (!checksums_) return RM_STATUS_ACCESS_DENIED;
   int status;
   if (!insert_.prepared()) {
     std::string sql = "INSERT INTO " + Table() + " VALUES(?1, ?2, ?3";
     for (size_t k = 0; k < layout_->keys.size(); ++k)
       sql += ", ?" + std::to_string(4 + k);
+    sql += ", ?" + std::to_string(ChecksumParameter());
     if (!Prepared(&insert_, sql + ")", &status)) return status;
   }
   StatementUse use(insert_);
@@ -236,11 +254,13 @@ int RecordStore::Insert(const RecordRow& row, const std::vector<std::string>& so
 }
 
 int RecordStore::Update(const RecordRow& row, const std::vector<std::string>& sortables) {
+  if (!checksums_) return RM_STATUS_ACCESS_DENIED;
   int status;
   if (!update_.prepared()) {
     std::string sql = "UPDATE " + Table() + " SET version = ?2, data = ?3";
     for (size_t k = 0; k < layout_->keys.size(); ++k)
       sql += ", " + KeyColumn(k) + " = ?" + std::to_string(4 + k);
+    sql += ", checksum = ?" + std::to_string(ChecksumParameter());
     if (!Prepared(&update_, sql + " WHERE position = ?1", &status)) return status;
   }
   StatementUse use(update_);
@@ -250,6 +270,7 @@ int RecordStore::Update(const RecordRow& row, const std::vector<std::string>& so
 }
 
 int RecordStore::Delete(int64_t position) {
+  if (!checksums_) return RM_STATUS_ACCESS_DENIED;
   int status;
   Statement* statement =
       Prepared(&delete_, "DELETE FROM " + Table() + " WHERE position = ?1", &status);

@@ -33,15 +33,20 @@ enum class Seek { kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst
 // what it used, so nothing stays open between calls.
 //
 // Every status is 0 or a record manager status. Sortable keys are those of
-// FileLayout.h. A row whose data is not exactly the record length answers 2.
+// FileLayout.h. A row whose data is not exactly the record length, or (in a
+// file with checksums) whose checksum does not match its position and data,
+// answers 2. A file without checksums is read unchecked and never written:
+// writes answer 46.
 //
 // Thread safety: none; the engine serializes every call.
 class RecordStore {
  public:
-  // REQUIRES: `db` and `layout` outlive the store.
-  RecordStore(sqlite3* db, std::string schema, const FileLayout* layout);
+  // REQUIRES: `db` and `layout` outlive the store; `checksums` as ReadLayout
+  // found it for this schema.
+  RecordStore(sqlite3* db, std::string schema, const FileLayout* layout, bool checksums);
 
   const std::string& schema() const { return schema_; }
+  bool checksums() const { return checksums_; }
 
   // The record `seek` finds on `key` (`sortable` is ignored by kFirst/kLast).
   // Answers 4 when kEqual finds none, 9 when any other seek finds none.
@@ -75,15 +80,20 @@ class RecordStore {
 
   Statement* Prepared(Statement* statement, const std::string& sql, int* status);
   std::string Table() const;
+  // "SELECT <the columns ReadRow reads> FROM <the table>".
+  std::string SelectRows() const;
   int ReadRows(sqlite3_stmt* statement, size_t limit, std::vector<RecordRow>* rows, size_t* count);
   int ReadRow(sqlite3_stmt* statement, RecordRow* row) const;
   int StepWrite(sqlite3_stmt* statement) const;
+  // The parameter number of the checksum in the insert and update statements.
+  int ChecksumParameter() const;
   void BindRecord(sqlite3_stmt* statement, const RecordRow& row,
                   const std::vector<std::string>& sortables) const;
 
   sqlite3* db_;
   std::string schema_;
   const FileLayout* layout_;
+  bool checksums_;
   std::vector<KeyStatements> keys_;
   Statement fetch_, readCounters_, writeCounters_, writeLock_, insert_, update_, delete_;
 };

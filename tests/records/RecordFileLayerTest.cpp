@@ -242,7 +242,7 @@ TEST_F(RecordFileLayerTest, ReadFailures) {
   Script(kGetFirst, {2});
   EXPECT_EQ(
       "A record could not be read from the file.\r\rBtrieve status 2.\r"
-      "Description of status 2",
+      "Description of status 2\r\rThe file is /data/x.lf.",
       AbortText([&] { layer_.ReadFirst(1, buffer, &end_of_file); }));
   EXPECT_FALSE(end_of_file);
 
@@ -279,7 +279,7 @@ TEST_F(RecordFileLayerTest, ALockedRecordIsRetriedAtOnceUntilTheWaitIsOver) {
   Script(kGetFirst, {84, 84, 2});
   EXPECT_EQ(
       "A record could not be read from the file.\r\rBtrieve status 2.\r"
-      "Description of status 2",
+      "Description of status 2\r\rThe file is /data/x.lf.",
       AbortText([&] { layer_.ReadFirst(1, buffer, &end_of_file); }));
 }
 

@@ -11,6 +11,7 @@
 #include "tools/setup/DemoData.h"
 #include "tools/setup/Interruption.h"
 #include "tools/setup/OfficeBackup.h"
+#include "tools/setup/OfficeCheck.h"
 #include "tools/setup/RecordFileInspector.h"
 #include "tools/setup/SetupEnvironment.h"
 #include "tools/setup/SetupError.h"
@@ -222,6 +223,14 @@ int Dump(const std::vector<std::string>& args, std::ostream& out, const CommandC
   return kExitOk;
 }
 
+int Check(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  const OfficeCheckResult result =
+      CheckOffice(context.env != nullptr ? *context.env : *Env::Default(), parsed.positional[0]);
+  PrintOfficeCheck(result, out);
+  return result.sound() ? kExitOk : kExitFailure;
+}
+
 int WriteTableDefinition(const std::vector<std::string>& args, std::ostream& out) {
   const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
   const std::optional<std::string_view> resource = FindDefinitionResource(parsed.positional[0]);
@@ -302,6 +311,12 @@ std::string HelpText() {
          "      65, 69 and 73 also take H or D where the suite knows them. --reset starts\n"
          "      from every right instead of the stored ones.\n"
          "\n"
+         "  cwsetup check DIR\n"
+         "      Checks the environment init made under DIR, changing nothing: every record\n"
+         "      file (integrity, layout and keys against its table definition, every record's\n"
+         "      length, checksum and keys), config/Cwnv.ini and config/registry.reg. One line\n"
+         "      per problem, naming the file, then a summary; exit code 1 when any is found.\n"
+         "\n"
          "  cwsetup stat FILE              The layout, keys and record count of a record file.\n"
          "  cwsetup dump FILE [--key K] [--hex]\n"
          "                                 Its records in the order of key K (0 unless given).\n"
@@ -319,8 +334,9 @@ std::string HelpText() {
          "      Checks a backup against its manifest and copies it into DATA_FOLDER (new or\n"
          "      empty), synced, read back and checked.\n"
          "\n"
-         "Exit codes: 0 done, 1 failed, 2 bad arguments, 128 + the signal when stopped (130\n"
-         "for Ctrl-C). A failed or stopped init, backup or restore leaves nothing half-made.\n";
+         "Exit codes: 0 done, 1 failed or check found problems, 2 bad arguments, 128 + the\n"
+         "signal when stopped (130 for Ctrl-C). A failed or stopped init, backup or restore\n"
+         "leaves nothing half-made.\n";
 }
 
 int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -333,6 +349,7 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (command == "init") return Init(args, out, context);
     if (command == "rights") return Rights(args, out, context);
+    if (command == "check") return Check(args, out, context);
     if (command == "stat") return Stat(args, out, context);
     if (command == "dump") return Dump(args, out, context);
     if (command == "tabledef") return WriteTableDefinition(args, out);

@@ -266,7 +266,7 @@ TEST_F(OfficeBackupTest, AJournalAKilledWriterLeftIsRolledBackBeforeTheCopy) {
     sqlite3_exec(db,
                  "PRAGMA cache_size=1; BEGIN; WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL "
                  "SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO records SELECT i, 0, "
-                 "randomblob(200), randomblob(4), randomblob(8) FROM n;",
+                 "randomblob(200), randomblob(4), randomblob(8), 0 FROM n;",
                  nullptr, nullptr, nullptr);
     ::_exit(0);  // killed before its commit: no rollback, no unlock but the system's
   }
