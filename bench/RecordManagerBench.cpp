@@ -278,7 +278,9 @@ std::vector<std::string> NextBatch(int* first) {
 
 void OursInsert10000(benchmark::State& state) {
   Ours& ours = *Shared().ours;
-  int first = 200000;
+  // Kept across runs: a repeated run (--benchmark_repetitions) inserts new
+  // codes, not the ones the file already holds.
+  static int first = 200000;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::string> batch = NextBatch(&first);
@@ -293,7 +295,7 @@ void OursInsert10000(benchmark::State& state) {
 
 void RawInsert10000(benchmark::State& state) {
   Raw& raw = *Shared().raw;
-  int first = 200000;
+  static int first = 200000;
   for (auto _ : state) {
     state.PauseTiming();
     std::vector<std::string> batch = NextBatch(&first);

@@ -157,6 +157,13 @@ int CheckJournalMode(int fd) {
   return RM_STATUS_OK;
 }
 
+bool IsRecordFileHeader(std::string_view header) {
+  constexpr size_t kHeaderSize = 100;
+  return header.size() >= kHeaderSize &&
+         std::memcmp(header.data(), kSqliteMagic, sizeof kSqliteMagic) == 0 &&
+         Read32BigEndian(reinterpret_cast<const uint8_t*>(header.data()) + 68) == kApplicationId;
+}
+
 int CheckHeader(int fd) {
   struct stat info {};
   uint8_t header[100];

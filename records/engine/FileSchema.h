@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "records/engine/FileLayout.h"
@@ -33,6 +34,10 @@ std::string KeyColumn(size_t key);
 // kind and of a format version it reads, not shorter than its header says.
 // Answers 0 or 2.
 int CheckHeader(int fd);
+// Whether `header` (a file's first bytes, at least 100 of them) begins a file
+// of this library, of any format version: tools that copy files must know
+// them all, including versions newer than their own.
+bool IsRecordFileHeader(std::string_view header);
 // The part of that check that holds while a journal may still have to repair
 // the first page: an SQLite file in rollback-journal mode. Answers 0 or 2.
 int CheckJournalMode(int fd);

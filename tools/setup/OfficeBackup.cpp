@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+#include "records/engine/FileSchema.h"
 #include "tools/setup/BackupManifest.h"
 #include "tools/setup/Interruption.h"
 #include "tools/setup/RecordFileSnapshot.h"
@@ -303,7 +304,7 @@ std::vector<DataFile> ListDataFolder(const std::string& data_folder,
     if (relative.find('\n') != std::string::npos)
       throw SetupError("The file name \"" + relative + "\" holds a line break; rename it first.");
     const std::string header = ReadHeader(path.string());
-    const bool record_file = IsRecordFileHeader(header);
+    const bool record_file = recmgr::IsRecordFileHeader(header);
     // Bytes 18 and 19 are 1 in rollback-journal files, the only kind the
     // record manager writes; SQLite would open another kind by making files
     // beside it.

@@ -21,12 +21,11 @@ struct CopyReport {
 // exist or be an empty folder outside `data_folder`, while programs go on
 // using the office.
 //
-// Record files (told by their header, IsRecordFileHeader) are copied at one
-// moment, all held by a RecordFileSnapshot; other files are copied as they
-// are. Journals are left out (each is named in the notes). Every copy is synced
-// to disk, read back and compared with the SHA-256 taken while copying it, and
-// SQLite's integrity check runs on each copied record file; then the manifest
-// (BackupManifest.h) is written.
+// Record files (told by their header, recmgr::IsRecordFileHeader in records/engine/FileSchema.h)
+// are copied at one moment, all held by a RecordFileSnapshot; other files are copied as they are.
+// Journals are left out (each is named in the notes). Every copy is synced to disk, read back and
+// compared with the SHA-256 taken while copying it, and SQLite's integrity check runs on each
+// copied record file; then the manifest (BackupManifest.h) is written.
 //
 // Throws SetupError on any failure, after removing what it made.
 // Thread safety: one call at a time per output folder.

@@ -6,20 +6,13 @@
 #include <cstring>
 #include <thread>
 
+#include "records/engine/Sqlite.h"
 #include "tools/setup/SetupError.h"
 
 namespace cw::setup {
 namespace {
 
-// The record manager's mark in an SQLite header (bytes 68-71, big-endian).
-constexpr char kRecordFileApplicationId[] = {'C', 'W', 'R', 'F'};
-constexpr char kSqliteMagic[] = "SQLite format 3";  // with its terminating zero
-constexpr std::size_t kSqliteHeaderSize = 100;
-
-// This SQLite reads names beginning with "file:" as URIs.
-std::string SqliteFileName(const std::string& path) {
-  return path.rfind("file:", 0) == 0 ? "./" + path : path;
-}
+using recmgr::SqliteFileName;
 
 std::string Explain(sqlite3* db, int rc) {
   if (rc == SQLITE_READONLY_ROLLBACK || rc == SQLITE_READONLY_RECOVERY ||
@@ -35,13 +28,6 @@ bool IsBusy(int rc) {
 }
 
 }  // namespace
-
-bool IsRecordFileHeader(const std::string& header) {
-  return header.size() >= kSqliteHeaderSize &&
-         std::memcmp(header.data(), kSqliteMagic, sizeof kSqliteMagic) == 0 &&
-         std::memcmp(header.data() + 68, kRecordFileApplicationId,
-                     sizeof kRecordFileApplicationId) == 0;
-}
 
 std::string IntegrityProblems(const std::string& path) {
   sqlite3* db = nullptr;

@@ -37,7 +37,7 @@ struct SnapshotRetry {
 class RecordFileSnapshot {
  public:
   // Locks every file of `paths` (each an existing record file, see
-  // IsRecordFileHeader). Throws SetupError naming the file when one cannot be
+  // recmgr::IsRecordFileHeader). Throws SetupError naming the file when one cannot be
   // opened, has a journal that cannot be rolled back (a read-only folder), or
   // stays busy through every attempt of `retry`; then nothing stays locked.
   explicit RecordFileSnapshot(const std::vector<std::string>& paths, SnapshotRetry retry = {});
@@ -59,11 +59,6 @@ class RecordFileSnapshot {
   std::vector<std::string> paths_;
   std::vector<sqlite3*> connections_;
 };
-
-// Whether `header` (the first bytes of a file, at least 100 of them) begins a
-// file of the record manager: an SQLite database marked with its application
-// id. The format version is left out, so that files of every version count.
-bool IsRecordFileHeader(const std::string& header);
 
 // Runs SQLite's integrity check on the record file at `path`, read-only.
 // Answers "" when it passes, else what SQLite found (or why it could not look).
