@@ -18,12 +18,14 @@ function(casewright_library name)
   endif()
 endfunction()
 
-# casewright_test(NAME [QT] [LOCK RESOURCE] [SOURCES ...] [DEPS ...])
+# casewright_test(NAME [QT] [ONE_PROCESS] [LOCK RESOURCE] [SOURCES ...] [DEPS ...])
 # One GoogleTest executable, its cases registered with CTest one by one. Without
 # SOURCES, every *Test.cpp file of the folder. QT: the tests get a QApplication.
+# ONE_PROCESS: the cases run in one process, registered as one test, for cases
+# that share a setup costing more than they do (a database server).
 # LOCK: no two tests holding the same resource run at once.
 function(casewright_test name)
-  cmake_parse_arguments(ARG "QT" "LOCK" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;ONE_PROCESS" "LOCK" "SOURCES;DEPS" ${ARGN})
   if(NOT ARG_SOURCES)
     file(GLOB ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
     if(NOT ARG_SOURCES)  # a folder whose first test has not arrived yet
@@ -42,6 +44,11 @@ function(casewright_test name)
   if(ARG_LOCK)
     set(lock RESOURCE_LOCK ${ARG_LOCK})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
+  if(ARG_ONE_PROCESS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
+  endif()
 endfunction()

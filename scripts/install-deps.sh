@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libsqlite3-dev sqlite3
+          # the server record store and the PostgreSQL server its tests start
+          libpq-dev postgresql
           googletest libgtest-dev libgmock-dev libbenchmark-dev
           # the printing tests: a print service with a PDF queue, a PDF reader and a fixed-pitch font
           cups printer-driver-cups-pdf poppler-utils fonts-dejavu-core

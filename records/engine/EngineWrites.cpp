@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/Engine.h"
@@ -12,8 +11,6 @@
 
 namespace cw::recmgr {
 namespace {
-
-constexpr int64_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 
 void SortableKeys(const FileLayout& layout, const std::string& record,
                   std::vector<std::string>* sortables) {

@@ -1,7 +1,6 @@
 #include "records/engine/RecordStore.h"
 
 #include <cstring>
-#include <limits>
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/FileSchema.h"
@@ -9,8 +8,6 @@
 
 namespace cw::recmgr {
 namespace {
-
-constexpr int64_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 
 void BindText(sqlite3_stmt* statement, int index, const std::string& bytes) {
   sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);

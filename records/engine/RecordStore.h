@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,9 @@ struct Counters {
   int64_t nextPosition = 1;
   int64_t changeSequence = 0;
 };
+
+// The largest position a record may have: callers see positions as 4 bytes.
+inline constexpr int64_t kMaxPosition = std::numeric_limits<uint32_t>::max();
 
 // One record as stored.
 struct RecordRow {
