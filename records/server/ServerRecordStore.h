@@ -42,10 +42,12 @@ class ServerRecordStore {
   // The largest sortable key of `key`; *found false in an empty file.
   int HighestSortable(size_t key, std::string* sortable, bool* found);
 
-  // Writes. REQUIRE: a transaction is open on the connection.
+  // Writes run in the connection's open transaction (each on its own when
+  // none is open). The engine opens one and takes the write lock first.
+  //
   // Takes the file's write lock (its catalogue row, until the transaction
   // ends), waiting at most kBusyWait: 0, or 85 while another client's
-  // transaction holds it.
+  // transaction holds it. REQUIRES: a transaction is open on the connection.
   int TakeWriteLock();
   int WriteCounters(const Counters& counters);
   // `sortables` holds one sortable key per key of the layout. A unique key's

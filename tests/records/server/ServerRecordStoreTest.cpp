@@ -360,6 +360,14 @@ TEST_F(ServerWriteTest, UpdatesReplaceTheRecordAndItsKeys) {
             RM_STATUS_KEY_NOT_FOUND);
   ASSERT_EQ(store_->Find(1, Seek::kFirst, "", &row), RM_STATUS_OK);
   EXPECT_EQ(row.data, changed);
+
+  ASSERT_EQ(Insert(store_.get(), 2, Record("Jones", 2)), RM_STATUS_OK);
+  std::string taken = Record("BROWN", 2);
+  ASSERT_EQ(connection_->Begin(), RM_STATUS_OK);
+  EXPECT_EQ(store_->Update({2, 6, taken}, Sortables(layout_, taken), 2), RM_STATUS_DUPLICATE_KEY);
+  ASSERT_EQ(connection_->Rollback(), RM_STATUS_OK);
+  ASSERT_EQ(store_->Fetch(2, &row), RM_STATUS_OK);
+  EXPECT_EQ(row.data, Record("Jones", 2));
 }
 
 TEST_F(ServerWriteTest, WritesOfARecordChangedOrDeletedSinceItWasReadAnswer80) {
