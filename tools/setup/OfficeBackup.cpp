@@ -92,9 +92,20 @@ Digest DigestOf(const Source& source) {
   return digest;
 }
 
+enum class Sync { kNow, kLater };
+
+// Opens `path` and makes what was written to it durable.
+void SyncFile(const std::string& path) {
+  FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+  if (fd.get() < 0 || ::fsync(fd.get()) != 0 || !fd.Close())
+    throw SetupError("Cannot sync " + path + " to disk: " + ErrnoText() + ".");
+}
+
 // Writes what `source` gives into the new file `target` (mode `mode`), synced
-// to disk; answers the size and hash of what was written.
-Digest CopyInto(const Source& source, const std::string& target, mode_t mode) {
+// to disk unless the caller syncs it later (SyncFile); answers the size and
+// hash of what was written.
+Digest CopyInto(const Source& source, const std::string& target, mode_t mode,
+                Sync sync = Sync::kNow) {
   FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
   if (fd.get() < 0) throw SetupError("Cannot create " + target + ": " + ErrnoText() + ".");
   Digest digest;
@@ -111,7 +122,7 @@ Digest CopyInto(const Source& source, const std::string& target, mode_t mode) {
       size -= static_cast<std::size_t>(written);
     }
   });
-  if (::fsync(fd.get()) != 0 || !fd.Close())
+  if ((sync == Sync::kNow && ::fsync(fd.get()) != 0) || !fd.Close())
     throw SetupError("Cannot sync " + target + " to disk: " + ErrnoText() + ".");
   digest.sha256 = hash.Hex();
   return digest;
@@ -370,13 +381,18 @@ CopyReport BackUpOffice(const std::string& data_folder, const std::string& out_f
     for (std::size_t i = 0; i < files.size(); ++i) {
       if (!files[i].record_file) continue;
       const std::size_t taken = index++;
+      // Synced after the files are let go: the copy already holds the one
+      // moment, and other programs' commits wait for as long as they are held.
       digests[i] = CopyInto([&](const Sink& sink) { snapshot.Read(taken, sink); },
-                            out.Prepare(files[i].relative), ModeOf(files[i].path));
+                            out.Prepare(files[i].relative), ModeOf(files[i].path), Sync::kLater);
     }
     report.held_seconds = SecondsSince(held);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (files[i].record_file) continue;
+    if (files[i].record_file) {
+      SyncFile(out_folder + "/" + files[i].relative);
+      continue;
+    }
     digests[i] =
         CopyInto(FileSource(files[i].path), out.Prepare(files[i].relative), ModeOf(files[i].path));
   }
