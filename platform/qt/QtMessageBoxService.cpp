@@ -58,26 +58,10 @@ MessageAnswer AnswerFor(QMessageBox::StandardButton button) {
   }
 }
 
-const char* KindName(MessageKind kind) {
-  switch (kind) {
-    case MessageKind::kInformation:
-      return "information";
-    case MessageKind::kWarning:
-      return "warning";
-    case MessageKind::kError:
-      return "error";
-    case MessageKind::kConfirmation:
-      return "question";
-    case MessageKind::kPlain:
-      return "message";
-  }
-  return "message";
-}
-
 // One line on standard error, for whoever reads the session's log.
 void Trace(MessageKind kind, QString shown) {
   shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const QByteArray line = QApplication::applicationDisplayName().toUtf8() + ": " + KindName(kind) +
+  const QByteArray line = QApplication::applicationDisplayName().toUtf8() + ": " + ToString(kind) +
                           ": " + shown.toUtf8() + "\n";
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
   std::fflush(stderr);

@@ -15,17 +15,13 @@
 #include <iterator>
 
 #include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/RawFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
 
 constexpr int kPeople = 2000;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 uintmax_t SizeOrZero(const std::string& path) {
   std::error_code error;

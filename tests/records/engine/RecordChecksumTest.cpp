@@ -14,32 +14,13 @@
 #include <iterator>
 
 #include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/RawFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
 
 constexpr uint32_t kRecords = 50;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on a file directly, as a tool outside the library would.
-void RunSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
 
 // One text value SQL answers on a file, "" when none.
 std::string QuerySql(const std::string& path, const std::string& sql) {

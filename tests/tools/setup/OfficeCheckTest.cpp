@@ -13,6 +13,7 @@
 
 #include "records/LoadedRecordManager.h"
 #include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/RawFiles.h"
 #include "tests/support/TempFolder.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/SetupCommand.h"
@@ -21,26 +22,9 @@ namespace cw::setup {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on a file directly, as a tool outside the program would.
-void RunSql(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-      << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+using cw::testing::ReadBytes;
+using cw::testing::RunSql;
+using cw::testing::WriteBytes;
 
 // The data of the record at `position`, read with SQL.
 std::string RecordData(const std::string& path, int position) {
