@@ -28,6 +28,7 @@
 #include "platform/qt/RecordText.h"
 #include "records/LoadedRecordManager.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 
 namespace {
 
@@ -90,13 +91,14 @@ struct Office {
   // A client panel as the screen makes it, its tables open and lists made.
   cw::TClientLookF& NewPanel() {
     panel = std::make_unique<cw::TClientLookF>();
-    panel->Attach(dm.get(), &values, layer.get(), cw::Env::Default());
+    panel->Attach(dm.get(), &values, layer.get(), &record_files);
     panel->CodeBoxEntered();
     return *panel;
   }
   cw::TClientLookF& Panel() { return panel ? *panel : NewPanel(); }
 
   cw::LoadedRecordManager manager;
+  cw::LocalRecordFileService record_files{*cw::Env::Default()};
   std::unique_ptr<cw::bench::DemoOffice> demo;
   std::string data_folder;
   std::unique_ptr<cw::TDM> dm;

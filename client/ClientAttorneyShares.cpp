@@ -13,7 +13,7 @@ void TClientF::AssignAdditionalAttorneys() {
   SetBusy(true);
   TMultCCAF::Run(context_.layer, context_.values.data_folder,
                  RecordText(attorney_->CCACode()->text()), client_panel_->CurrentClientCode(), this,
-                 context_.env);
+                 context_.record_files);
   SetBusy(false);
 }
 

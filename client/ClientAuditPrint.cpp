@@ -15,8 +15,8 @@ void TClientF::SetUpPrintingChoices() {
   const StartupValues& values = context_.values;
   Registry& registry = context_.settings.registry();
   printing_choices_ = new TPrntDefF(
-      PrintingContext{context_.manager, context_.env, context_.settings, registry,
-                      values.data_folder, values.program_folder, values.workstation_id,
+      PrintingContext{context_.manager, context_.env, context_.record_files, context_.settings,
+                      registry, values.data_folder, values.program_folder, values.workstation_id,
                       [this] {
                         return NameMoment{context_.values.working_date_value, LocalTimeOfDay()};
                       },

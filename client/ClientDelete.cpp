@@ -89,7 +89,7 @@ void TClientF::DeleteClient() {
     const std::string first_name = clients.FieldByName("Client First Name").AsString();
     const std::string last_name = clients.FieldByName("Client Last Name").AsString();
     if (!MoveToDeletedClients(code)) return;
-    RemoveShareList(context_.layer, context_.values.data_folder, code, context_.env);
+    RemoveShareList(context_.layer, context_.values.data_folder, code, context_.record_files);
     if (audit_action_->isChecked()) {
       AppendClientMoveAudit(ClientMove::kDeleted, code, first_name, last_name,
                             context_.values.client_audit_list);

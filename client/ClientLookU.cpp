@@ -22,6 +22,7 @@
 #include "platform/qt/RecordText.h"
 #include "records/FieldCodecs.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 #include "records/SilentAbort.h"
 
 namespace cw {
@@ -97,11 +98,12 @@ TClientLookF::TClientLookF(QWidget* parent) : QFrame(parent) {
 
 TClientLookF::~TClientLookF() = default;
 
-void TClientLookF::Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer, Env* env) {
+void TClientLookF::Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer,
+                          RecordFileService* record_files) {
   dm_ = dm;
   values_ = values;
   layer_ = layer;
-  env_ = env;
+  record_files_ = record_files;
 }
 
 bool TClientLookF::eventFilter(QObject* watched, QEvent* event) {
@@ -478,11 +480,9 @@ bool TClientLookF::FindByName(const std::string& name, const std::string& prefer
 bool TClientLookF::OpenDeletedClients() {
   Table& deleted = dm_->ClientSave_;
   if (deleted.IsOpen()) return true;
-  const std::string path = ResolveFileName(*env_, values_->data_folder, "ClntSave.lf");
-  if (!env_->FileExists(path) &&
-      !env_->CopyFileNoOverwrite(ResolveFileName(*env_, values_->program_folder, "Yclient.clo"),
-                                 path)
-           .ok()) {
+  const std::string path = JoinPath(values_->data_folder, "ClntSave.lf");
+  if (!record_files_->Exists(path).ok() &&
+      !record_files_->CopyEmptyClone(JoinPath(values_->program_folder, "Yclient.clo"), path).ok()) {
     ShowWarning(
         "Your ClntSave.Lf file is missing and Casewright was unable\rto create a new "
         "one.\rPlease contact Norvane, Inc. for assistance.");

@@ -14,7 +14,7 @@ class QToolButton;
 namespace cw {
 
 class LookupDropDown;
-class Env;
+class RecordFileService;
 class RecordFileLayer;
 class TDM;
 struct StartupValues;
@@ -36,7 +36,8 @@ class TClientLookF : public QFrame {
   ~TClientLookF() override;
 
   // The data and values the lookups work on.
-  void Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer, Env* env);
+  void Attach(TDM* dm, StartupValues* values, RecordFileLayer* layer,
+              RecordFileService* record_files);
 
   QLineEdit* ClientCode() const { return client_code_; }
   QLineEdit* FirstName() const { return first_name_; }
@@ -135,7 +136,7 @@ class TClientLookF : public QFrame {
   TDM* dm_ = nullptr;
   StartupValues* values_ = nullptr;
   RecordFileLayer* layer_ = nullptr;
-  Env* env_ = nullptr;
+  RecordFileService* record_files_ = nullptr;
 };
 
 }  // namespace cw

@@ -98,7 +98,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   stay_alive_timer_ = new QTimer(this);
   stay_alive_timer_->setObjectName("TimerStayAlive");
   connect(stay_alive_timer_, &QTimer::timeout, this, [this] {
-    RecreateStayAliveFile(context_.layer, context_.env, context_.values.data_folder,
+    RecreateStayAliveFile(context_.layer, context_.record_files, context_.values.data_folder,
                           context_.values.workstation_id);
   });
 
@@ -113,7 +113,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
     }
   });
   context_.dm.Client1_.AddObserver(this);
-  client_panel_->Attach(&context_.dm, &context_.values, &context_.layer, &context_.env);
+  client_panel_->Attach(&context_.dm, &context_.values, &context_.layer, &context_.record_files);
   connect(client_panel_, &TClientLookF::clientChosen, this, [this] {
     if (edit_panels_shown_) {
       ClientShown();
@@ -124,7 +124,7 @@ TClientF::TClientF(ClientScreenContext context, QWidget* parent)
   connect(client_panel_, &TClientLookF::reactivationDue, this, &TClientF::ReactivateShownClient);
   connect(client_panel_->Delinquent(), &QToolButton::clicked, this, [this] {
     OpenDelinquentTracking(
-        context_.layer, context_.env, context_.values,
+        context_.layer, context_.env, context_.record_files, context_.values,
         RecordText(client_panel_->ClientCode()->text()),
         RecordText(client_panel_->ClientName()->text()),
         [this](const std::string& program, const std::vector<std::string>& arguments) {

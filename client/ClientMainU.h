@@ -42,6 +42,7 @@ class TOfficeCodeF;
 class TPasteF;
 class Env;
 class RecordFileLayer;
+class RecordFileService;
 class RecordManagerBinding;
 class SettingsStore;
 class SuiteIntegration;
@@ -62,6 +63,7 @@ struct ClientScreenContext {
   RecordFileLayer& layer;
   SuiteIntegration& suite;
   Env& env;
+  RecordFileService& record_files;
   // The command line after the program name: working date, client code, client name.
   std::vector<std::string> arguments;
 };

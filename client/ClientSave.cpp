@@ -81,7 +81,7 @@ bool TClientF::CheckEntryForSave() {
     // Told, never refused: the shares are reviewed on their own screen.
     WarnIfPrimaryChanged(context_.layer, context_.values.data_folder,
                          client_panel_->CurrentClientCode(), Trimmed(attorney_->CCACode()),
-                         context_.env);
+                         context_.record_files);
   }
   if (!CheckClientLastName(RecordText(name_box->text()))) {
     name_box->setFocus();

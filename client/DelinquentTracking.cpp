@@ -80,9 +80,9 @@ std::string Quoted(const std::string& text) {
 
 }  // namespace
 
-void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, const StartupValues& values,
-                            const std::string& code, const std::string& name,
-                            const ProgramStarter& start) {
+void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, RecordFileService& record_files,
+                            const StartupValues& values, const std::string& code,
+                            const std::string& name, const ProgramStarter& start) {
   if (!values.rights.ReportAllows(10)) {
     ShowInformation(kNoAccessMessage);
     return;
@@ -97,15 +97,15 @@ void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, const StartupValue
         "the Casewright website and try this operation again.");
     return;
   }
-  const std::string notes = ResolveFileName(env, values.data_folder, "NOTE.LF");
-  if (!env.FileExists(notes)) {
-    const std::string clone = ResolveFileName(env, values.data_folder, "NOTE.CLO");
-    if (!env.FileExists(clone)) {
+  const std::string notes = JoinPath(values.data_folder, "NOTE.LF");
+  if (!record_files.Exists(notes).ok()) {
+    const std::string clone = JoinPath(values.data_folder, "NOTE.CLO");
+    if (!record_files.Exists(clone).ok()) {
       ShowError(std::string("The file NOTE.CLO is missing from your Casewright data folder.") +
                 kContactSentence);
       return;
     }
-    if (!env.CopyFileNoOverwrite(clone, notes).ok()) {
+    if (!record_files.CopyEmptyClone(clone, notes).ok()) {
       ShowError(std::string("Unable to create NOTE.LF.") + kContactSentence);
       return;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Env.h"
+#include "records/RecordFileService.h"
 
 namespace cw {
 
@@ -20,10 +21,11 @@ using ProgramStarter =
 // tidies away empty notes on the way, and starts the tracking program with the
 // client and, for a matter's note, the matter and its description. Every refusal
 // shows its message; a program that cannot be started directly is started
-// through the command file.
+// through the command file. The tracking program is looked for through `env`;
+// the notes file, made from its clone when missing, through `record_files`.
 // Thread safety: user-interface thread only.
-void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, const StartupValues& values,
-                            const std::string& code, const std::string& name,
-                            const ProgramStarter& start);
+void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, RecordFileService& record_files,
+                            const StartupValues& values, const std::string& code,
+                            const std::string& name, const ProgramStarter& start);
 
 }  // namespace cw

@@ -58,8 +58,8 @@ void ApplyDefaults(const std::vector<std::string>& printers, WorkingPrintSetting
 }  // namespace
 
 PrintDefaultsStore::PrintDefaultsStore(RecordManagerBinding& manager, Env& env,
-                                       PrintDefaultsPlace place)
-    : manager_(manager), env_(env), place_(std::move(place)) {}
+                                       RecordFileService& record_files, PrintDefaultsPlace place)
+    : manager_(manager), env_(env), record_files_(record_files), place_(std::move(place)) {}
 
 std::string PrintDefaultsStore::TableFileName() const {
   return JoinPath(place_.data_folder, "Print" + place_.workstation_id + ".LC");
@@ -79,7 +79,7 @@ bool PrintDefaultsStore::Load(int report_number, const std::vector<std::string>&
   settings->report_number = report_number;
   const std::string file_label = "PRINT" + place_.workstation_id + ".LC";
 
-  if (!env_.FileExists(ResolvePath(env_, TableFileName()))) {
+  if (!record_files_.Exists(TableFileName()).ok()) {
     if (!AskYesNo("The " + file_label + " file is missing." + "\r" +
                   "Do you want to use the default settings?")) {
       return false;
@@ -139,16 +139,16 @@ bool PrintDefaultsStore::Load(int report_number, const std::vector<std::string>&
 }
 
 bool PrintDefaultsStore::CreateWorkstationTable() {
-  const std::string clone = ResolveFileName(env_, place_.program_folder, "Print.clo");
+  const std::string clone = JoinPath(place_.program_folder, "Print.clo");
   const std::string table_file =
       JoinPath(place_.data_folder, "Print" + place_.workstation_id + ".lc");
   const std::string cannot_create = "The " + table_file + " file cannot be created at this time.";
-  if (!env_.FileExists(clone)) {
+  if (!record_files_.Exists(clone).ok()) {
     ShowMessage(MessageKind::kPlain, "The file " + JoinPath(place_.program_folder, "Print.clo") +
                                          " is missing!" + cannot_create + AssistanceTrailer);
     return false;
   }
-  const Status status = env_.CopyFileNoOverwrite(clone, TableFileName());
+  const Status status = record_files_.CopyEmptyClone(clone, TableFileName());
   if (status.ok() || status.code() == Status::Code::kAlreadyExists) return true;
   ShowMessage(MessageKind::kPlain, cannot_create + AssistanceTrailer);
   return false;

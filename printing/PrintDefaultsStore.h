@@ -6,6 +6,7 @@
 #include "platform/Env.h"
 #include "printing/GeneratedFileName.h"
 #include "printing/PrintSettings.h"
+#include "records/RecordFileService.h"
 #include "records/RecordManagerBinding.h"
 
 namespace cw {
@@ -25,7 +26,8 @@ inline constexpr int kTextReportNumber = 63;
 // workstation ID + ".LC" (layout PRINT), one record per report number, keyed by
 // the number as two left-aligned characters. Report N's printer is named in the
 // record of N + 15. A missing table is created from the clone Print.clo of the
-// program folder.
+// program folder. Whether the table and the clone are there, and the copy, are
+// asked of `record_files`.
 //
 // The store reads the table and never writes it: it offers no way to, and what
 // the user changes for a printout stays in that printout's working settings.
@@ -35,11 +37,12 @@ inline constexpr int kTextReportNumber = 63;
 // cancels the printout, Yes goes on with the default settings (printer output,
 // the second orientation, the first printer of the list, no print file).
 //
-// Requires: `manager` and `env` outlive the store.
+// Requires: `manager`, `env` and `record_files` outlive the store.
 // Thread safety: user-interface thread only (questions are message boxes).
 class PrintDefaultsStore {
  public:
-  PrintDefaultsStore(RecordManagerBinding& manager, Env& env, PrintDefaultsPlace place);
+  PrintDefaultsStore(RecordManagerBinding& manager, Env& env, RecordFileService& record_files,
+                     PrintDefaultsPlace place);
 
   // data folder + "/Print" + workstation ID + ".LC".
   std::string TableFileName() const;
@@ -63,6 +66,7 @@ class PrintDefaultsStore {
 
   RecordManagerBinding& manager_;
   Env& env_;
+  RecordFileService& record_files_;
   PrintDefaultsPlace place_;
 };
 

@@ -284,7 +284,7 @@ void TPrntDefF::Reset() {
 bool TPrntDefF::LoadDefaults(int report_number) {
   if (printers_.empty()) printers_ = machine_.printers();
   PrintDefaultsStore store(
-      context_.manager, context_.env,
+      context_.manager, context_.env, context_.record_files,
       {context_.data_folder, context_.program_folder, context_.workstation_id});
   try {
     if (!store.Load(report_number, printers_, context_.now(), &settings_)) return false;

@@ -12,6 +12,7 @@
 #include "printing/ExistingPrintFile.h"
 #include "printing/GeneratedFileName.h"
 #include "printing/PrintSettings.h"
+#include "records/RecordFileService.h"
 #include "records/RecordManagerBinding.h"
 
 class QAbstractButton;
@@ -34,6 +35,7 @@ class FolderListBox;
 struct PrintingContext {
   RecordManagerBinding& manager;
   Env& env;
+  RecordFileService& record_files;
   SettingsStore& settings;
   const Registry& registry;
   std::string data_folder, program_folder, workstation_id;

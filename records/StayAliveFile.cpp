@@ -13,11 +13,12 @@ constexpr std::size_t kIdLength = 2;
 
 }  // namespace
 
-void RecreateStayAliveFile(RecordFileLayer& layer, Env& env, const std::string& data_folder,
-                           std::string_view workstation_id) {
-  const std::string path = ResolveFileName(env, data_folder, kFileName);
-  if (env.FileExists(path))
-    env.RemoveFile(path);  // a file that stays is replaced by the create below
+void RecreateStayAliveFile(RecordFileLayer& layer, RecordFileService& record_files,
+                           const std::string& data_folder, std::string_view workstation_id) {
+  // The create below replaces a file that stays, and keeps its spelling; a
+  // missing file is the usual answer to the remove.
+  const std::string path = record_files.StoredPath(JoinPath(data_folder, kFileName));
+  record_files.Remove(path);
 
   std::string message;
   const KeySegment auto_increment{0, 1, 4, false, false, true};

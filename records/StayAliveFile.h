@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Env.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 
 namespace cw {
 
@@ -15,13 +15,13 @@ namespace cw {
 // The file number the file is written as.
 inline constexpr int kStayAliveFileNumber = 248;
 
-// Deletes the stay-alive file, creates it anew with 6-byte records (key 0: the
-// auto-increment value), opens it, inserts one record (four zero bytes and the
-// workstation ID) and closes it. Every failure is swallowed: nothing is shown and
-// the file is closed if it was opened.
+// Deletes the stay-alive file through `record_files`, creates it anew with
+// 6-byte records (key 0: the auto-increment value), opens it, inserts one record
+// (four zero bytes and the workstation ID) and closes it. Every failure is
+// swallowed: nothing is shown and the file is closed if it was opened.
 //
 // Thread safety: user-interface thread only, as the layer.
-void RecreateStayAliveFile(RecordFileLayer& layer, Env& env, const std::string& data_folder,
-                           std::string_view workstation_id);
+void RecreateStayAliveFile(RecordFileLayer& layer, RecordFileService& record_files,
+                           const std::string& data_folder, std::string_view workstation_id);
 
 }  // namespace cw

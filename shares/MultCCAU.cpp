@@ -211,8 +211,8 @@ class EmployeePicker : public QComboBox {
 
 void TMultCCAF::Run(RecordFileLayer& layer, const std::string& data_folder,
                     std::string_view primary_code, std::string_view client_code, QWidget* parent,
-                    Env& env) {
-  ShareListSession session(layer, data_folder, env);
+                    RecordFileService& record_files) {
+  ShareListSession session(layer, data_folder, record_files);
   if (!session.Open(primary_code, client_code)) return;
   TMultCCAF form(primary_code, client_code, session.stored_entries(), session.primary_changed(),
                  parent);

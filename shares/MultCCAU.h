@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Env.h"
+#include "records/RecordFileService.h"
 #include "shares/AttorneyShareGrid.h"
 
 class QComboBox;
@@ -46,7 +46,7 @@ class TMultCCAF : public QDialog {
   // Requires: `layer` has no file open as the list file's number.
   static void Run(RecordFileLayer& layer, const std::string& data_folder,
                   std::string_view primary_code, std::string_view client_code, QWidget* parent,
-                  Env& env = *Env::Default());
+                  RecordFileService& record_files);
 
   // The form for `client_code` whose primary is `primary_code`, over the 90 entry
   // bytes of its stored record (`stored_entries`, empty when it has none);

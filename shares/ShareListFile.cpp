@@ -21,8 +21,8 @@ std::string SharePath(const std::string& data_folder) {
   return JoinPath(data_folder, kShareFileName);
 }
 
-bool ShareFileExists(Env& env, const std::string& data_folder) {
-  return env.FileExists(ResolveFileName(env, data_folder, kShareFileName));
+bool ShareFileExists(RecordFileService& record_files, const std::string& data_folder) {
+  return record_files.Exists(SharePath(data_folder)).ok();
 }
 
 void ShowOpenFailure(const std::string& data_folder) {
@@ -77,8 +77,9 @@ std::string StoredPrimary(std::string_view record) {
 
 }  // namespace
 
-ShareListSession::ShareListSession(RecordFileLayer& layer, std::string data_folder, Env& env)
-    : layer_(layer), data_folder_(std::move(data_folder)), env_(env) {}
+ShareListSession::ShareListSession(RecordFileLayer& layer, std::string data_folder,
+                                   RecordFileService& record_files)
+    : layer_(layer), data_folder_(std::move(data_folder)), record_files_(record_files) {}
 
 ShareListSession::~ShareListSession() {
   Close();
@@ -99,13 +100,13 @@ bool ShareListSession::Open(std::string_view primary_code, std::string_view clie
   stored_entries_.clear();
   primary_changed_ = false;
   layer_.SetStandardFileFolder(data_folder_);
-  if (!ShareFileExists(env_, data_folder_)) {
+  if (!ShareFileExists(record_files_, data_folder_)) {
     // Never replaces a file: one made meanwhile by another workstation may
     // already hold lists.
     std::string message;
     if (!layer_.CreateRecordFile(SharePath(data_folder_), kShareRecordLength, &message, true,
                                  ShareFileKeys()) &&
-        !ShareFileExists(env_, data_folder_)) {
+        !ShareFileExists(record_files_, data_folder_)) {
       ShowError("Unable to create the file " + SharePath(data_folder_) +
                 ". The error encountered is:\r\r" + message + kContactTrailer);
     }
@@ -173,8 +174,9 @@ std::optional<std::vector<std::string>> ReadEmployeeCodes(RecordFileLayer& layer
 }
 
 void WarnIfPrimaryChanged(RecordFileLayer& layer, const std::string& data_folder,
-                          std::string_view client_code, std::string_view primary_code, Env& env) {
-  if (!ShareFileExists(env, data_folder) || !OpenShareFile(layer, data_folder)) return;
+                          std::string_view client_code, std::string_view primary_code,
+                          RecordFileService& record_files) {
+  if (!ShareFileExists(record_files, data_folder) || !OpenShareFile(layer, data_folder)) return;
   const auto of_client = OfClient(client_code);
   const std::string primary(TrimAscii(primary_code));
   bool changed = false;
@@ -205,8 +207,8 @@ void WarnIfPrimaryChanged(RecordFileLayer& layer, const std::string& data_folder
 }
 
 void RemoveShareList(RecordFileLayer& layer, const std::string& data_folder,
-                     std::string_view client_code, Env& env) {
-  if (!ShareFileExists(env, data_folder) || !OpenShareFile(layer, data_folder)) return;
+                     std::string_view client_code, RecordFileService& record_files) {
+  if (!ShareFileExists(record_files, data_folder) || !OpenShareFile(layer, data_folder)) return;
   try {
     std::string record;
     if (FindRecord(layer, OfClient(client_code), record)) layer.DeleteRecord(kShareFileNumber);

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Env.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 #include "shares/AttorneyShareGrid.h"
 
 namespace cw {
@@ -17,7 +17,7 @@ namespace cw {
 // failure is shown to the user here; the client record is never touched.
 //
 // Client and employee codes are compared with their blanks trimmed. The file
-// name is found whatever the case of its letters on disk, through `env`.
+// file is looked for, whatever the case of its letters, through `record_files`.
 //
 // Thread safety: user-interface thread only, as the layer and the message boxes.
 
@@ -28,10 +28,11 @@ namespace cw {
 //
 // Owns: file kShareFileNumber of `layer` while it is open (closed when the
 // session goes, also after any failure).
-// Requires: `layer` and `env` outlive the session; no one else uses the file number.
+// Requires: `layer` and `record_files` outlive the session; no one else uses the file number.
 class ShareListSession {
  public:
-  ShareListSession(RecordFileLayer& layer, std::string data_folder, Env& env = *Env::Default());
+  ShareListSession(RecordFileLayer& layer, std::string data_folder,
+                   RecordFileService& record_files);
   ~ShareListSession();
   ShareListSession(const ShareListSession&) = delete;
   ShareListSession& operator=(const ShareListSession&) = delete;
@@ -61,7 +62,7 @@ class ShareListSession {
 
   RecordFileLayer& layer_;
   std::string data_folder_;
-  Env& env_;
+  RecordFileService& record_files_;
   bool open_ = false;
   std::string record_;  // the client's record as read, empty when none
   std::string stored_entries_;
@@ -80,11 +81,11 @@ std::optional<std::vector<std::string>> ReadEmployeeCodes(RecordFileLayer& layer
 // the user to review the list. Nothing when the file does not exist.
 void WarnIfPrimaryChanged(RecordFileLayer& layer, const std::string& data_folder,
                           std::string_view client_code, std::string_view primary_code,
-                          Env& env = *Env::Default());
+                          RecordFileService& record_files);
 
 // When a client is deleted: deletes the client's list, if any. Nothing when the
 // file does not exist.
 void RemoveShareList(RecordFileLayer& layer, const std::string& data_folder,
-                     std::string_view client_code, Env& env = *Env::Default());
+                     std::string_view client_code, RecordFileService& record_files);
 
 }  // namespace cw

@@ -23,6 +23,7 @@
 #include "platform/qt/TerminationSignalWatch.h"
 #include "records/LoadedRecordManager.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
 
   cw::LoadedRecordManager record_manager;
   cw::RecordFileLayer layer(record_manager);
+  cw::LocalRecordFileService record_files(env);
   cw::SuiteIntegration suite({runtime_folder,
                               {"zovozuri", "TClientF", cw::TClientF::Caption().toStdString(),
                                static_cast<std::int64_t>(QApplication::applicationPid())},
@@ -88,7 +90,7 @@ int main(int argc, char** argv) {
     return kStartupFailed;
   }
   cw::TClientF client_screen({values, cw::SettingsStore::Machine(), dm, *dm2, record_manager, layer,
-                              suite, env, arguments});
+                              suite, env, record_files, arguments});
   // A session ending or a service stopping the program closes the screen as a
   // user would: the screen's own closing rules run and the files close in order.
   // Watched from before the program can be found on the bus, so that whoever

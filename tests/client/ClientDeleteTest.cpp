@@ -108,7 +108,7 @@ class ClientDeleteTest : public testing::ClientOfficeFixture {
 
 TEST_F(ClientDeleteTest, DeleteMovesTheClientToTheDeletedClientsWithItsShareList) {
   StartWithDeletedClients();
-  ShareListSession sharing(*layer_, values_.data_folder);
+  ShareListSession sharing(*layer_, values_.data_folder, record_files_);
   ASSERT_TRUE(sharing.Open("EA", "C300"));
   SavedShareList saved{"C300   EA  50.00JB  50.00", false, true};
   saved.record_text.resize(kShareRecordTextLength, ' ');
@@ -127,7 +127,7 @@ TEST_F(ClientDeleteTest, DeleteMovesTheClientToTheDeletedClientsWithItsShareList
   EXPECT_EQ("Dover", Stored("clntsave.lf", "YCLIENT", {"C300"}, "City"));
   EXPECT_EQ("Free", Stored("clntsave.lf", "YCLIENT", {"C300"}, "Client Last Name"));
   EXPECT_EQ("EA", Stored("clntsave.lf", "YCLIENT", {"C300"}, "CCA"));
-  ShareListSession after(*layer_, values_.data_folder);
+  ShareListSession after(*layer_, values_.data_folder, record_files_);
   ASSERT_TRUE(after.Open("EA", "C300"));
   EXPECT_EQ("", after.stored_entries());
   std::vector<std::string> audit = audit_before;

@@ -89,9 +89,9 @@ void ClientScreenFixture::MakeScreen() {
   dm_ = std::make_unique<TDM>(environment_->manager(), values_.data_folder);
   dm2_ = std::make_unique<TDM2>(environment_->manager(), values_.data_folder);
   layer_ = std::make_unique<RecordFileLayer>(environment_->manager());
-  screen_ = std::make_unique<TClientF>(ClientScreenContext{values_, environment_->settings(), *dm_,
-                                                           *dm2_, environment_->manager(), *layer_,
-                                                           *suite_, *Env::Default(), arguments_});
+  screen_ = std::make_unique<TClientF>(
+      ClientScreenContext{values_, environment_->settings(), *dm_, *dm2_, environment_->manager(),
+                          *layer_, *suite_, *Env::Default(), record_files_, arguments_});
 }
 
 namespace {

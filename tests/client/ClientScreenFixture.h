@@ -13,6 +13,7 @@
 #include "data/CWWDatModU.h"
 #include "data/DM2U.h"
 #include "records/RecordFileLayer.h"
+#include "records/RecordFileService.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestEnvironment.h"
@@ -57,6 +58,7 @@ class ClientScreenFixture : public ::testing::Test {
   std::unique_ptr<TDM> dm_;
   std::unique_ptr<TDM2> dm2_;
   std::unique_ptr<RecordFileLayer> layer_;
+  LocalRecordFileService record_files_{*Env::Default()};
   std::unique_ptr<SuiteIntegration> suite_;
   std::unique_ptr<TClientF> screen_;
 

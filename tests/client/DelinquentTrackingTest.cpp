@@ -35,7 +35,7 @@ class DelinquentTrackingTest : public testing::ClientScreenFixture {
   };
   std::optional<Started> Run(const std::string& code, const std::string& name) {
     std::optional<Started> started;
-    OpenDelinquentTracking(*layer_, *Env::Default(), values_, code, name,
+    OpenDelinquentTracking(*layer_, *Env::Default(), record_files_, values_, code, name,
                            [&](const std::string& program, const std::vector<std::string>& args) {
                              started = Started{program, args};
                              return true;

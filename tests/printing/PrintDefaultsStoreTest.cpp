@@ -3,6 +3,7 @@
 #include "platform/FileNames.h"
 #include "printing/PrintDefaultsStore.h"
 #include "tests/printing/PrintDefaultsRecords.h"
+#include "tests/records/ScriptedRecordFileService.h"
 #include "tests/support/FaultInjectingEnv.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
@@ -40,7 +41,8 @@ class PrintDefaultsStoreTest : public ::testing::Test {
   }
 
   bool Load(WorkingPrintSettings* settings, Env& env = *Env::Default()) {
-    PrintDefaultsStore store(env_.manager(), env, Place());
+    LocalRecordFileService record_files(env);
+    PrintDefaultsStore store(env_.manager(), env, record_files, Place());
     return store.Load(kTextReportNumber, kPrinters, kMoment, settings);
   }
 
@@ -182,6 +184,58 @@ TEST_F(PrintDefaultsStoreTest, TableThatCannotBeCreatedStillGivesTheDefaults) {
   ASSERT_TRUE(Load(&settings));
   EXPECT_EQ(settings, Defaults());
   EXPECT_FALSE(Env::Default()->FileExists(TablePath()));
+}
+
+// The table and its clone are looked for and copied through the record-file
+// service alone: the table the office has on disk is not seen when the service
+// says it is missing.
+TEST_F(PrintDefaultsStoreTest, TheTableIsMadeThroughTheRecordFileService) {
+  const std::string table = TablePath();
+  const std::string clone = JoinPath(env_.program_folder(), "Print.clo");
+  const std::string question =
+      "The PRINT01.LC file is missing.\rDo you want to use the default settings?";
+  const std::string cannot_create =
+      "The " + JoinPath(env_.data_folder(), "Print01.lc") + " file cannot be created at this time.";
+  const std::string copy_call = "CopyEmptyClone " + clone + " -> " + table;
+  struct Case {
+    const char* what;
+    bool clone_there;
+    Status copy_answer;
+    std::vector<std::string> calls;
+    std::string message;  // shown after the question; empty for none
+  };
+  const Case cases[] = {
+      {"copied", true, Status::Ok(), {"Exists " + table, "Exists " + clone, copy_call}, ""},
+      {"made meanwhile by another workstation",
+       true,
+       Status::AlreadyExists(table),
+       {"Exists " + table, "Exists " + clone, copy_call},
+       ""},
+      {"copy failed",
+       true,
+       Status::IOError("No space left on device"),
+       {"Exists " + table, "Exists " + clone, copy_call},
+       cannot_create + kTrailer},
+      {"clone missing",
+       false,
+       Status::Ok(),
+       {"Exists " + table, "Exists " + clone},
+       "The file " + clone + " is missing!" + cannot_create + kTrailer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ScriptedRecordFileService record_files;
+    if (c.clone_there) record_files.existing.insert(clone);
+    record_files.copy_answer = c.copy_answer;
+    boxes_.Expect(MessageKind::kConfirmation, question, MessageButtons::kYesNo,
+                  MessageAnswer::kYes);
+    if (!c.message.empty()) boxes_.Expect(MessageKind::kPlain, c.message);
+    PrintDefaultsStore store(env_.manager(), *Env::Default(), record_files, Place());
+    WorkingPrintSettings settings;
+    ASSERT_TRUE(store.Load(kTextReportNumber, kPrinters, kMoment, &settings));
+    EXPECT_EQ(settings, Defaults());
+    EXPECT_EQ(c.calls, record_files.calls);
+  }
 }
 
 TEST_F(PrintDefaultsStoreTest, UnreadableTableOffersTheDefaults) {

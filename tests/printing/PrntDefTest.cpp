@@ -64,6 +64,7 @@ class PrntDefTest : public ::testing::Test {
   PrintingContext Context() {
     return {env_.manager(),
             *Env::Default(),
+            record_files_,
             env_.settings(),
             env_.registry(),
             env_.data_folder(),
@@ -170,6 +171,7 @@ class PrntDefTest : public ::testing::Test {
   }
 
   TestEnvironment env_;
+  LocalRecordFileService record_files_{*Env::Default()};
   testing::TempFolder files_;
   ScriptedMessageBox boxes_;
   int pdf_checks_ = 0;

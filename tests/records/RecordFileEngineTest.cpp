@@ -79,6 +79,7 @@ class RecordFileEngineTest : public ::testing::Test {
   }
 
   testing::TempFolder folder_;
+  LocalRecordFileService record_files_{*Env::Default()};
   testing::SteppingClock clock_{0, 1};
   testing::ScriptedMessageBox boxes_;
   LoadedRecordManager binding_;
@@ -237,8 +238,8 @@ TEST_F(RecordFileEngineTest, ALockHeldByAnotherWorkstationIsRetriedThenPutToTheU
 }
 
 TEST_F(RecordFileEngineTest, TheStayAliveFileHoldsOneRecord) {
-  RecreateStayAliveFile(layer_, *Env::Default(), folder_.path(), "W7");
-  RecreateStayAliveFile(layer_, *Env::Default(), folder_.path(), "W7");
+  RecreateStayAliveFile(layer_, record_files_, folder_.path(), "W7");
+  RecreateStayAliveFile(layer_, record_files_, folder_.path(), "W7");
   testing::RecordHandle reader;
   ASSERT_EQ(0, reader.Open(folder_.File("Timer1.btr")));
   ASSERT_EQ(0, reader.Get(RM_GET_FIRST, 0));

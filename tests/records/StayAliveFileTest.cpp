@@ -21,6 +21,7 @@ class StayAliveFileTest : public ::testing::Test {
   }
 
   testing::TempFolder folder_;
+  LocalRecordFileService record_files_{*Env::Default()};
   testing::ScriptedMessageBox boxes_;  // nothing is ever shown
   testing::ScriptedRecordManager manager_;
   RecordFileLayer layer_;
@@ -28,7 +29,7 @@ class StayAliveFileTest : public ::testing::Test {
 
 TEST_F(StayAliveFileTest, ReplacesTheFileWithOneRecord) {
   ASSERT_TRUE(Env::Default()->WriteFile(folder_.File("timer1.btr"), "old").ok());
-  RecreateStayAliveFile(layer_, *Env::Default(), folder_.path(), "W7");
+  RecreateStayAliveFile(layer_, record_files_, folder_.path(), "W7");
   EXPECT_FALSE(Env::Default()->FileExists(folder_.File("timer1.btr")));
 
   // create, open, stat, insert, close
@@ -59,14 +60,14 @@ TEST_F(StayAliveFileTest, FailuresAreSwallowed) {
     manager_.answer = [&](const testing::ManagerCall& call, char*, std::uint16_t*) {
       return call.operation == c.failing_operation ? 2 : -1;
     };
-    RecreateStayAliveFile(layer_, *Env::Default(), folder_.path(), "W7");
+    RecreateStayAliveFile(layer_, record_files_, folder_.path(), "W7");
     EXPECT_EQ(c.operations, Operations());
   }
 }
 
 TEST_F(StayAliveFileTest, WithoutTheRecordManagerNothingHappens) {
   manager_.loadable = false;
-  RecreateStayAliveFile(layer_, *Env::Default(), folder_.path(), "W7");
+  RecreateStayAliveFile(layer_, record_files_, folder_.path(), "W7");
   EXPECT_TRUE(manager_.calls.empty());
 }
 

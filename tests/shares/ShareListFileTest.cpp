@@ -8,6 +8,7 @@
 #include "records/RecordFileLayer.h"
 #include "shares/ShareListFile.h"
 #include "shares/ShareRecord.h"
+#include "tests/records/ScriptedRecordFileService.h"
 #include "tests/records/ScriptedRecordManager.h"
 #include "tests/support/ScriptedMessageBox.h"
 #include "tests/support/TestEnvironment.h"
@@ -46,7 +47,7 @@ class ShareListFileTest : public ::testing::Test {
   // form would set.
   void SaveThroughSession(const std::string& client, const std::string& primary,
                           const std::string& entries_text) {
-    ShareListSession session(layer_, folder());
+    ShareListSession session(layer_, folder(), record_files_);
     ASSERT_TRUE(session.Open(primary, client));
     SavedShareList saved;
     saved.record_text = PadText(client, 7) + entries_text;
@@ -65,6 +66,7 @@ class ShareListFileTest : public ::testing::Test {
 
   testing::TestEnvironment environment_;
   RecordFileLayer layer_;
+  LocalRecordFileService record_files_{*Env::Default()};
 };
 
 TEST_F(ShareListFileTest, OpenFindsTheClientsListAndWhetherItsPrimaryChanged) {
@@ -83,7 +85,7 @@ TEST_F(ShareListFileTest, OpenFindsTheClientsListAndWhetherItsPrimaryChanged) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.client);
     ScriptedMessageBox boxes;
-    ShareListSession session(layer_, folder());
+    ShareListSession session(layer_, folder(), record_files_);
     ASSERT_TRUE(session.Open(c.primary, c.client));
     std::string entries = session.stored_entries();
     if (!entries.empty()) {
@@ -115,11 +117,11 @@ TEST_F(ShareListFileTest, FirstPressMakesTheMissingFileAndTheNextOpensTheForm) {
   ScriptedMessageBox boxes;
   std::filesystem::remove(JoinPath(folder(), kShareFileName));
   {
-    ShareListSession session(layer_, folder());
+    ShareListSession session(layer_, folder(), record_files_);
     EXPECT_FALSE(session.Open("AKB", "OBR0001"));
   }
   EXPECT_TRUE(std::filesystem::exists(JoinPath(folder(), kShareFileName)));
-  ShareListSession session(layer_, folder());
+  ShareListSession session(layer_, folder(), record_files_);
   ASSERT_TRUE(session.Open("AKB", "OBR0001"));
   EXPECT_EQ("", session.stored_entries());
   EXPECT_FALSE(session.primary_changed());
@@ -131,7 +133,7 @@ TEST_F(ShareListFileTest, OpenRefusesWithoutAPrimaryOrWhenTheFileCannotBeOpened)
     boxes.Expect(MessageKind::kInformation,
                  "You must first assign a primary coordinating attorney before using this "
                  "feature.");
-    ShareListSession session(layer_, folder());
+    ShareListSession session(layer_, folder(), record_files_);
     EXPECT_FALSE(session.Open("    ", "OBR0001"));
   }
   // Another operation holds the file number.
@@ -141,7 +143,7 @@ TEST_F(ShareListFileTest, OpenRefusesWithoutAPrimaryOrWhenTheFileCannotBeOpened)
                "Unable to open the file " + JoinPath(folder(), "MultCCA.LF") +
                    ". It may be locked or damaged.\r\rPlease try your request later or contact "
                    "Norvane, Inc. for assistance.");
-  ShareListSession session(layer_, folder());
+  ShareListSession session(layer_, folder(), record_files_);
   EXPECT_FALSE(session.Open("AKB", "OBR0001"));
   EXPECT_TRUE(layer_.IsFileOpen(kShareFileNumber));  // the other operation's file stays open
   layer_.CloseRecordFile(kShareFileNumber);
@@ -180,23 +182,49 @@ TEST_F(ShareListFileTest, ChangedPrimaryIsReportedAfterTheClientIsSaved) {
     SCOPED_TRACE(std::string(c.client) + " " + c.primary);
     ScriptedMessageBox boxes;
     if (c.warned) boxes.Expect(MessageKind::kInformation, warning);
-    WarnIfPrimaryChanged(layer_, folder(), c.client, c.primary);
+    WarnIfPrimaryChanged(layer_, folder(), c.client, c.primary, record_files_);
     EXPECT_FALSE(layer_.IsFileOpen(kShareFileNumber));
   }
   std::filesystem::remove(JoinPath(folder(), kShareFileName));
   ScriptedMessageBox boxes;  // no file, nothing to say
-  WarnIfPrimaryChanged(layer_, folder(), "OBR0001", "SLR");
+  WarnIfPrimaryChanged(layer_, folder(), "OBR0001", "SLR", record_files_);
 }
 
 TEST_F(ShareListFileTest, DeletingAClientRemovesOnlyItsList) {
   ScriptedMessageBox boxes;
-  RemoveShareList(layer_, folder(), "OBR0001 ");
-  RemoveShareList(layer_, folder(), "NEW0001");
+  RemoveShareList(layer_, folder(), "OBR0001 ", record_files_);
+  RemoveShareList(layer_, folder(), "NEW0001", record_files_);
   const std::map<std::string, std::string> expected = {{"ACM0001", "DMW 60.00OWH 40.00"}};
   EXPECT_EQ(expected, StoredLists());
   EXPECT_FALSE(layer_.IsFileOpen(kShareFileNumber));
   std::filesystem::remove(JoinPath(folder(), kShareFileName));
-  RemoveShareList(layer_, folder(), "ACM0001");
+  RemoveShareList(layer_, folder(), "ACM0001", record_files_);
+}
+
+// Whether the list file is there is asked of the record-file service alone: a
+// file the service does not know of is never opened, even with one on disk.
+TEST(ShareListFileServiceTest, AFileTheServiceDoesNotKnowIsNeverOpened) {
+  testing::TempFolder temp;
+  const std::string folder = temp.path();
+  ASSERT_TRUE(Env::Default()->WriteFile(JoinPath(folder, "multcca.lf"), "").ok());
+  const std::string exists_call = "Exists " + JoinPath(folder, kShareFileName);
+  testing::ScriptedRecordManager manager;
+  RecordFileLayer layer(manager);
+  testing::ScriptedRecordFileService record_files;
+  ScriptedMessageBox boxes;  // nothing is shown
+
+  WarnIfPrimaryChanged(layer, folder, "OBR0001", "AKB", record_files);
+  RemoveShareList(layer, folder, "OBR0001", record_files);
+  EXPECT_EQ((std::vector<std::string>{exists_call, exists_call}), record_files.calls);
+  EXPECT_TRUE(manager.calls.empty());
+
+  // A first press makes the file instead of opening it; the form waits for the next.
+  record_files.calls.clear();
+  ShareListSession session(layer, folder, record_files);
+  EXPECT_FALSE(session.Open("AKB", "OBR0001"));
+  EXPECT_EQ(std::vector<std::string>{exists_call}, record_files.calls);
+  ASSERT_EQ(1u, manager.CallsOf(14).size());  // created
+  EXPECT_TRUE(manager.CallsOf(0).empty());    // never opened
 }
 
 // Failures of the record manager itself, answered from a script.
@@ -239,8 +267,9 @@ TEST(ShareListFileFailureTest, FailuresAreShownAndTheFileIsClosed) {
     ScriptedMessageBox boxes;
     boxes.Expect(MessageKind::kError, c.message);
     RecordFileLayer layer(manager);
+    LocalRecordFileService record_files(*Env::Default());
     {
-      ShareListSession session(layer, folder);
+      ShareListSession session(layer, folder, record_files);
       if (session.Open("AKB", "OBR0001")) {
         SavedShareList saved;
         saved.record_text = "OBR0001AKB 100.0SLR 00.00";
