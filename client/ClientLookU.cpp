@@ -482,7 +482,8 @@ bool TClientLookF::OpenDeletedClients() {
   if (deleted.IsOpen()) return true;
   const std::string path = JoinPath(values_->data_folder, "ClntSave.lf");
   if (!record_files_->Exists(path).ok() &&
-      !record_files_->CopyEmptyClone(JoinPath(values_->program_folder, "Yclient.clo"), path).ok()) {
+      !CloneInPlace(
+          record_files_->CopyEmptyClone(JoinPath(values_->program_folder, "Yclient.clo"), path))) {
     ShowWarning(
         "Your ClntSave.Lf file is missing and Casewright was unable\rto create a new "
         "one.\rPlease contact Norvane, Inc. for assistance.");

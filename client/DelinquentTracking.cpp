@@ -105,7 +105,7 @@ void OpenDelinquentTracking(RecordFileLayer& layer, Env& env, RecordFileService&
                 kContactSentence);
       return;
     }
-    if (!record_files.CopyEmptyClone(clone, notes).ok()) {
+    if (!CloneInPlace(record_files.CopyEmptyClone(clone, notes))) {
       ShowError(std::string("Unable to create NOTE.LF.") + kContactSentence);
       return;
     }

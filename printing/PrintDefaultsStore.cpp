@@ -148,8 +148,7 @@ bool PrintDefaultsStore::CreateWorkstationTable() {
                                          " is missing!" + cannot_create + AssistanceTrailer);
     return false;
   }
-  const Status status = record_files_.CopyEmptyClone(clone, TableFileName());
-  if (status.ok() || status.code() == Status::Code::kAlreadyExists) return true;
+  if (CloneInPlace(record_files_.CopyEmptyClone(clone, TableFileName()))) return true;
   ShowMessage(MessageKind::kPlain, cannot_create + AssistanceTrailer);
   return false;
 }

@@ -47,6 +47,12 @@ class RecordFileService {
   virtual Status Remove(const std::string& path) = 0;
 };
 
+// Whether a CopyEmptyClone answer leaves the record file in place: copied now,
+// or made by another workstation between this one's look and its copy.
+inline bool CloneInPlace(const Status& copied) {
+  return copied.ok() || copied.code() == Status::Code::kAlreadyExists;
+}
+
 // The record files as files of the data folder, through `env`: a clone is copied
 // byte for byte; a failed copy removes what it wrote.
 //

@@ -84,6 +84,42 @@ TEST_F(DelinquentTrackingTest, RefusalsAndMissingNotes) {
   EXPECT_FALSE(Run("C200", "Jones").has_value());
 }
 
+// Another workstation makes NOTE.LF between this one's look and its copy.
+class MadeMeanwhile final : public RecordFileService {
+ public:
+  explicit MadeMeanwhile(RecordFileService& files) : files_(files) {}
+  std::string StoredPath(const std::string& path) override { return files_.StoredPath(path); }
+  Status Exists(const std::string& path) override {
+    if (!looked_ && path.ends_with("NOTE.LF")) {
+      looked_ = true;
+      return Status::NotFound(path);
+    }
+    return files_.Exists(path);
+  }
+  Status CopyEmptyClone(const std::string& clone, const std::string& target) override {
+    return files_.CopyEmptyClone(clone, target);
+  }
+  Status Remove(const std::string& path) override { return files_.Remove(path); }
+
+ private:
+  RecordFileService& files_;
+  bool looked_ = false;
+};
+
+TEST_F(DelinquentTrackingTest, NotesAnotherWorkstationMadeAnInstantBeforeAreUsed) {
+  std::filesystem::copy_file(values_.data_folder + "/NOTE.CLO", values_.data_folder + "/NOTE.LF");
+  AddNote("C100", "", '0', "client-level reminder");
+  MadeMeanwhile files(record_files_);
+  bool started = false;
+  OpenDelinquentTracking(*layer_, *Env::Default(), files, values_, "C100", "Smith, Ann",
+                         [&](const std::string&, const std::vector<std::string>&) {
+                           started = true;
+                           return true;
+                         });
+  EXPECT_TRUE(started);
+  EXPECT_EQ(1, NoteCount());
+}
+
 TEST_F(DelinquentTrackingTest, MissingCloneIsReported) {
   std::filesystem::remove(values_.data_folder + "/NOTE.CLO");
   boxes_.Expect(MessageKind::kError,
