@@ -44,7 +44,7 @@ TemplateLinkFile TClientF::TemplateLinks() const {
 
 bool TClientF::LoadTemplates() {
   const bool loaded =
-      LoadTemplateList(context_.layer, context_.env, TemplateListPath(), &template_list_);
+      LoadTemplateList(context_.layer, context_.record_files, TemplateListPath(), &template_list_);
   template_list_failed_ = template_list_failed_ || !loaded;
   return loaded;
 }
@@ -94,7 +94,7 @@ void TClientF::SetUpTemplates() {
       LoadTemplates();
       link_missing_ = true;
     } else if (link->first != kNoTemplate) {
-      if (context_.env.FileExists(TemplateListPath()) && LoadTemplates())
+      if (context_.record_files.Exists(TemplateListPath()).ok() && LoadTemplates())
         ApplyTemplate(link->first);
     } else {
       std::string value = context_.settings.ReadHostValue(kLegacyTemplateValue);
@@ -113,7 +113,7 @@ void TClientF::SetUpTemplates() {
   const LegacyTemplate legacy = ParseLegacyTemplate(value);
   current_template_ = legacy.number;
   case_manager_action_->setText(ScreenText(legacy.caption));
-  if (context_.env.FileExists(TemplateListPath())) LoadTemplates();
+  if (context_.record_files.Exists(TemplateListPath()).ok()) LoadTemplates();
   if (CreateTemplateLinks(legacy.number_text)) ClearLegacyTemplate();
 }
 
@@ -123,7 +123,7 @@ void TClientF::EnableCaseManager() {
   if (case_manager_action_->text() != kCaseManagerCaption) return;
   if (link_missing_ || template_list_failed_ ||
       !context_.env.DirectoryExists(CaseManagerFolder()) ||
-      !context_.env.FileExists(TemplateListPath())) {
+      !context_.record_files.Exists(TemplateListPath()).ok()) {
     RunCaseManager(true);
   }
 }

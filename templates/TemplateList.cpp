@@ -38,9 +38,9 @@ const TemplateEntry* TemplateList::Find(int number) const {
   return nullptr;
 }
 
-bool LoadTemplateList(RecordFileLayer& layer, Env& env, const std::string& path,
-                      TemplateList* list) {
-  if (!env.FileExists(path)) {
+bool LoadTemplateList(RecordFileLayer& layer, RecordFileService& record_files,
+                      const std::string& path, TemplateList* list) {
+  if (!record_files.Exists(path).ok()) {
     ShowError(
         "A required file MASTER.DSC could not be found.  One or more templates must be created "
         "in order to complete this function.");

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Env.h"
+#include "records/RecordFileService.h"
 
 namespace cw {
 
@@ -32,10 +32,11 @@ struct TemplateList {
 };
 
 // Reads the list file `path` through `layer` into `*list`, which is emptied
-// first. Missing, unopenable and unreadable files are shown to the user and
-// leave the list empty or partial; false then.
+// first; whether it exists, `record_files` tells. Missing, unopenable and
+// unreadable files are shown to the user and leave the list empty or partial;
+// false then.
 // Requires: user-interface thread (it shows message boxes).
-bool LoadTemplateList(RecordFileLayer& layer, Env& env, const std::string& path,
-                      TemplateList* list);
+bool LoadTemplateList(RecordFileLayer& layer, RecordFileService& record_files,
+                      const std::string& path, TemplateList* list);
 
 }  // namespace cw
