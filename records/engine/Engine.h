@@ -49,7 +49,7 @@ class Engine {
   // Write access to one file for one operation: inside the client's
   // transaction, or in a transaction of its own committed at once.
   struct WriteTarget {
-    RecordStore* store;
+    RecordAccess* store;
     Counters* counters;
     std::vector<std::optional<int64_t>>* highestAutoIncrement;
   };
@@ -60,7 +60,10 @@ class Engine {
 
   // Files and handles (Engine.cpp).
   int Open(const ClientKey& client, const Request& request);
-  int LoadFile(SharedFile* file, int fd);
+  // Which file `path` names, and a backend to open it with when this process
+  // has not opened it yet.
+  int Identify(const std::string& path, FileKey* key);
+  std::unique_ptr<FileBackend> MakeBackend(const std::string& path, const FileKey& key);
   int TakeOpenLock(ClientOnFile* holder, bool exclusive);
   int Close(Handle* handle, void* positionBlock);
   void Unuse(SharedFile* file);
@@ -73,9 +76,9 @@ class Engine {
   int GetDirect(Handle* handle, const Request& request, LockKind lock);
   int GetPosition(Handle* handle, const Request& request);
   int CheckReadBuffers(const Handle& handle, const Request& request, size_t key) const;
-  int LockRead(Handle* handle, LockKind lock, RecordStore* store, RecordRow* row);
+  int LockRead(Handle* handle, LockKind lock, RecordAccess* store, RecordRow* row);
   void Deliver(Handle* handle, size_t key, const RecordRow& row, const Request& request);
-  RecordStore* ReadStore(const Handle& handle);
+  RecordAccess* ReadStore(const Handle& handle);
 
   // Record locks (EngineLocks.cpp).
   int AcquireRecordLock(Handle* handle, int64_t position, LockKind lock);
@@ -96,17 +99,18 @@ class Engine {
   // Transactions (EngineTransactions.cpp).
   int Begin(const ClientKey& client);
   int End(const ClientKey& client, bool commit);
-  int Enlist(Transaction* transaction, SharedFile* file, TransactionMember** member);
+  int Enlist(const ClientKey& client, Transaction* transaction, SharedFile* file,
+             TransactionMember** member);
   TransactionMember* Member(const ClientKey& client, const SharedFile* file);
 
   std::mutex mutex_;
   HandleTable handles_;
-  std::map<FileId, std::unique_ptr<SharedFile>> files_;
+  std::map<FileKey, std::unique_ptr<SharedFile>> files_;
   std::map<ClientKey, std::unique_ptr<Transaction>> transactions_;
   // Lock descriptors whose file changed identity while being opened: closing
   // them could drop SQLite's locks on some other open file, so they stay open
   // until Stop.
-  std::vector<std::unique_ptr<LockDescriptor>> retired_;
+  std::vector<std::unique_ptr<LockOwner>> retired_;
 };
 
 }  // namespace cw::recmgr

@@ -94,15 +94,15 @@ int Engine::Create(const Request& request) {
   if (exists) {
     if (!S_ISREG(existing.st_mode)) return RM_STATUS_CREATE_FAILED;
     FileId id{existing.st_dev, existing.st_ino};
-    if (files_.count(id) != 0) return RM_STATUS_FILE_LOCKED;
+    if (files_.count(FileKey{id, {}, {}}) != 0) return RM_STATUS_FILE_LOCKED;
     if (int status = LockDescriptor::Open(path, &oldFile)) return status;
     if (FileId{oldFile->device(), oldFile->inode()} != id) return RM_STATUS_FILE_LOCKED;
     switch (oldFile->TryLock(kOpenLockOffset, true)) {
-      case LockDescriptor::Result::kLocked:
+      case LockOwner::Result::kLocked:
         break;
-      case LockDescriptor::Result::kBusy:
+      case LockOwner::Result::kBusy:
         return RM_STATUS_FILE_LOCKED;
-      case LockDescriptor::Result::kFailed:
+      case LockOwner::Result::kFailed:
         return RM_STATUS_ACCESS_DENIED;
     }
   }
