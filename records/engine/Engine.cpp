@@ -7,6 +7,8 @@
 #include "records/RecordManagerApi.h"
 #include "records/engine/Bytes.h"
 #include "records/engine/FileSchema.h"
+#include "records/server/DataFolderBinding.h"
+#include "records/server/ServerFileBackend.h"
 
 namespace cw::recmgr {
 namespace {
@@ -162,7 +164,7 @@ int Engine::Open(const ClientKey& client, const Request& request) {
     fresh = std::make_unique<SharedFile>();
     fresh->key = key;
     fresh->path = path;
-    fresh->backend = MakeBackend(path, key);
+    if (int status = MakeBackend(path, key, &fresh->backend)) return status;
     file = fresh.get();
   }
   // Until the handle exists, the file's user count does not cover this
@@ -194,11 +196,22 @@ int Engine::Open(const ClientKey& client, const Request& request) {
 }
 
 int Engine::Identify(const std::string& path, FileKey* key) {
-  return IdentifyLocalFile(path, &key->local);
+  std::optional<DataFolderBinding> binding;
+  std::string error;
+  // A folder that says it is bound never falls back to local files.
+  if (FindDataFolderBinding(path, &binding, &error) != RM_STATUS_OK) return RM_STATUS_IO_ERROR;
+  if (!binding) return IdentifyLocalFile(path, &key->local);
+  key->server = binding->conninfo;
+  key->serverName = ServerFileName(*binding, path);
+  return RM_STATUS_OK;
 }
 
-std::unique_ptr<FileBackend> Engine::MakeBackend(const std::string& path, const FileKey& key) {
-  return std::make_unique<LocalFileBackend>(path, key.local, &retired_);
+int Engine::MakeBackend(const std::string& path, const FileKey& key,
+                        std::unique_ptr<FileBackend>* backend) {
+  if (!key.server.empty())
+    return ServerFileBackend::Open(&sessions_, key.server, key.serverName, backend);
+  *backend = std::make_unique<LocalFileBackend>(path, key.local, &retired_);
+  return RM_STATUS_OK;
 }
 
 int Engine::TakeOpenLock(ClientOnFile* holder, bool exclusive) {

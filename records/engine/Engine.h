@@ -9,6 +9,7 @@
 
 #include "records/engine/EngineState.h"
 #include "records/engine/HandleTable.h"
+#include "records/server/ServerSessions.h"
 
 namespace cw::recmgr {
 
@@ -60,15 +61,18 @@ class Engine {
 
   // Files and handles (Engine.cpp).
   int Open(const ClientKey& client, const Request& request);
-  // Which file `path` names, and a backend to open it with when this process
-  // has not opened it yet.
+  // Which file `path` names: a file on the server its data folder is bound
+  // to, else a local file.
   int Identify(const std::string& path, FileKey* key);
-  std::unique_ptr<FileBackend> MakeBackend(const std::string& path, const FileKey& key);
+  // A backend for the file `key` names, which this process has not opened yet.
+  int MakeBackend(const std::string& path, const FileKey& key,
+                  std::unique_ptr<FileBackend>* backend);
   int TakeOpenLock(ClientOnFile* holder, bool exclusive);
   int Close(Handle* handle, void* positionBlock);
   void Unuse(SharedFile* file);
   int Stat(Handle* handle, const Request& request);
   int Create(const Request& request);
+  int CreateOnServer(const FileKey& key, const FileLayout& layout, bool replace);
 
   // Reads (EngineReads.cpp).
   int GetByKey(Handle* handle, const Request& request, int operation, LockKind lock);
@@ -111,6 +115,7 @@ class Engine {
   // them could drop SQLite's locks on some other open file, so they stay open
   // until Stop.
   std::vector<std::unique_ptr<LockOwner>> retired_;
+  ServerSessions sessions_;
 };
 
 }  // namespace cw::recmgr

@@ -52,13 +52,17 @@ int Engine::Enlist(const ClientKey& client, Transaction* transaction, SharedFile
     // The write lock comes first: a read inside the transaction would hold a
     // read lock until End, and two transactions holding read locks on each
     // other's files could then never commit.
-    int status = member->store->TakeWriteLock();
+    int status = session->StartWrite();
     if (status == RM_STATUS_OK) {
-      status = session->CheckSameFile(member->store.get(), file->layout);
-      if (status != RM_STATUS_OK)
-        transaction->broken = true;  // write-locked a file it must not write
+      status = member->store->TakeWriteLock();
+      if (status == RM_STATUS_OK) {
+        status = session->CheckSameFile(member->store.get(), file->layout);
+        if (status != RM_STATUS_OK)
+          transaction->broken = true;  // write-locked a file it must not write
+      }
+      if (status == RM_STATUS_OK) status = member->store->ReadCounters(&member->counters);
+      session->FinishWrite(status == RM_STATUS_OK);
     }
-    if (status == RM_STATUS_OK) status = member->store->ReadCounters(&member->counters);
     if (status != RM_STATUS_OK && transaction->members.size() == 1) {
       // Only a file the transaction holds may be its main file: a commit's
       // super-journal is named after the main file, and only the write lock on

@@ -47,7 +47,7 @@ class TransactionSession {
 // What differs between kinds of record file once one is open: where its
 // records are kept, who may lock them, how a write outside a transaction runs
 // and how the file joins a client's transaction. Owned by the engine's
-// SharedFile; made by OpenFileBackend (FileBackends.h).
+// SharedFile; made by Engine::MakeBackend for the kind of file a path names.
 //
 // Thread safety: none; the engine serializes every call.
 class FileBackend {
