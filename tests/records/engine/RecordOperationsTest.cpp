@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "records/server/DataFolderBinding.h"
 #include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
 
@@ -316,6 +317,27 @@ TEST_P(RecordOperationsTest, OpeningOverAnOpenBlockIsRefused) {
             RM_STATUS_INVALID_OPERATION);
   EXPECT_EQ(file_.block(), before);
   EXPECT_EQ(RecordCount(), 0) << "the handle still works";
+}
+
+TEST_P(RecordOperationsTest, AFolderWhoseBindingCannotBeUsedServesNoFiles) {
+  // Falling back to local files would split an office's records in two.
+  struct Case {
+    const char* name;
+    std::string binding;
+  };
+  const Case cases[] = {
+      {"no setting", "# nothing but a comment\n"},
+      {"unknown setting", "colour = blue\n"},
+      {"unreachable server",
+       "connection = host=" + folder_.File("no-server") + " dbname=none connect_timeout=2\n"},
+  };
+  ASSERT_EQ(file_.Close(), RM_STATUS_OK);
+  for (const Case& c : cases) {
+    std::ofstream(folder_.File(recmgr::kBindingFileName)) << c.binding;
+    RecordHandle handle;
+    EXPECT_EQ(handle.Open(path_), RM_STATUS_IO_ERROR) << c.name;
+    EXPECT_EQ(handle.Create(folder_.File("new.lf"), PeopleLayout()), RM_STATUS_IO_ERROR) << c.name;
+  }
 }
 
 TEST_P(RecordOperationsTest, StatusDescriptionsAreSentences) {

@@ -150,6 +150,20 @@ TEST_P(TransactionTest, ReadOnlyHandlesDoNotWrite) {
   EXPECT_EQ(reader.Delete(), RM_STATUS_ACCESS_DENIED);
 }
 
+TEST_P(TransactionTest, AFailedWriteTakesBackOnlyItselfAndTheTransactionGoesOn) {
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->Insert(Person("NEW", "added")), RM_STATUS_OK);
+  EXPECT_EQ(files_[1]->Insert(Person("KEEP", "twice")), RM_STATUS_DUPLICATE_KEY);
+  ASSERT_EQ(files_[1]->Get(RM_GET_EQUAL, 0, Padded("KEEP", 8)), RM_STATUS_OK);
+  ASSERT_EQ(files_[1]->Update(Person("KEEP", "changed")), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->End(), RM_STATUS_OK);
+  EXPECT_EQ(Names(0), "deleted |kept    |added   |");
+  EXPECT_EQ(Names(1), "deleted |changed |");
+  std::string stat;
+  ASSERT_EQ(files_[1]->Stat(&stat), RM_STATUS_OK);
+  EXPECT_EQ(FromLittleEndian(stat, 6, 4), 2) << "the refused record is not counted";
+}
+
 TEST_P(TransactionTest, OneTransactionDoesNotSpanLocalAndServerFiles) {
   if (!OnServer()) GTEST_SKIP() << "needs a folder bound to a server";
   EXPECT_FALSE(std::filesystem::exists(paths_[0])) << "the file lives on the server";
