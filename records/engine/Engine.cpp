@@ -1,8 +1,5 @@
 #include "records/engine/Engine.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -10,7 +7,8 @@
 #include "records/RecordManagerApi.h"
 #include "records/engine/Bytes.h"
 #include "records/engine/FileSchema.h"
-#include "records/engine/StaleJournals.h"
+#include "records/server/DataFolderBinding.h"
+#include "records/server/ServerFileBackend.h"
 
 namespace cw::recmgr {
 namespace {
@@ -48,28 +46,6 @@ bool IsKnownOperation(uint16_t operation) {
 
 bool TakesLockBias(uint16_t operation) {
   return (operation >= RM_GET_EQUAL && operation <= RM_GET_LAST) || operation == RM_GET_DIRECT;
-}
-
-int StatusFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return RM_STATUS_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-      return RM_STATUS_ACCESS_DENIED;
-    case ENAMETOOLONG:
-      return RM_STATUS_INVALID_FILE_NAME;
-    default:
-      return RM_STATUS_IO_ERROR;
-  }
-}
-
-// Whether a rollback journal lies beside the file: SQLite must play it back
-// before the file's first bytes can be trusted.
-bool HasJournal(const std::string& path) {
-  struct stat info {};
-  return ::stat((path + "-journal").c_str(), &info) == 0 && info.st_size > 0;
 }
 
 }  // namespace
@@ -177,48 +153,36 @@ int Engine::Open(const ClientKey& client, const Request& request) {
   // A block still open stays with its file; opening over it would lose the handle.
   if (handles_.Find(request.positionBlock) != nullptr) return RM_STATUS_INVALID_OPERATION;
 
-  struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return StatusFromErrno(errno);
-  if (!S_ISREG(info.st_mode)) return RM_STATUS_IO_ERROR;
-  FileId id{info.st_dev, info.st_ino};
+  FileKey key;
+  if (int status = Identify(path, &key)) return status;
 
   std::unique_ptr<SharedFile> fresh;
   SharedFile* file;
-  if (auto found = files_.find(id); found != files_.end()) {
+  if (auto found = files_.find(key); found != files_.end()) {
     file = found->second.get();
   } else {
     fresh = std::make_unique<SharedFile>();
-    fresh->id = id;
+    fresh->key = key;
     fresh->path = path;
+    if (int status = MakeBackend(path, key, &fresh->backend)) return status;
     file = fresh.get();
   }
   // Until the handle exists, the file's user count does not cover this
   // client's entry; a failure below must take back what it added.
   bool newHolder = file->clients.count(client) == 0;
   ClientOnFile* holder = &file->clients[client];
-  auto undoHolder = [&] {
-    if (newHolder && holder->locks == nullptr) file->clients.erase(client);
-  };
   if (holder->locks == nullptr) {
-    std::unique_ptr<LockDescriptor> locks;
-    if (int status = LockDescriptor::Open(path, &locks)) {
-      undoHolder();
+    if (int status = file->backend->OpenLockOwner(client, &holder->locks)) {
+      if (newHolder) file->clients.erase(client);
       return status;
     }
-    if (FileId{locks->device(), locks->inode()} != id) {
-      // The path was replaced between the two looks at it.
-      retired_.push_back(std::move(locks));
-      undoHolder();
-      return RM_STATUS_FILE_LOCKED;
-    }
-    holder->locks = std::move(locks);
   }
   if (fresh) {
-    if (int status = LoadFile(file, holder->locks->fd()))
-      return status;  // `fresh` takes the descriptor with it: no connection has the file
+    if (int status = file->backend->Load(holder->locks.get(), &file->layout))
+      return status;  // `fresh` takes the lock owner with it: no connection has the file
   }
   if (int status = TakeOpenLock(holder, exclusive)) return status;
-  if (fresh) files_[id] = std::move(fresh);
+  if (fresh) files_[key] = std::move(fresh);
 
   Handle* handle = handles_.Add(request.positionBlock);
   handle->client = client;
@@ -231,40 +195,22 @@ int Engine::Open(const ClientKey& client, const Request& request) {
   return RM_STATUS_OK;
 }
 
-int Engine::LoadFile(SharedFile* file, int fd) {
-  bool journal = HasJournal(file->path);
-  // A journal means the first page may be half-written, so only the bytes
-  // that say what kind of file this is are checked before SQLite plays it back.
-  if (int status = journal ? CheckJournalMode(fd) : CheckHeader(fd)) return status;
-  // Played back in a folder that is not writable, the journal cannot be
-  // deleted afterwards; with its header zeroed, it no longer counts as one.
-  bool folderWritable = FolderTakesJournals(file->path);
-  bool zeroJournal = journal && !folderWritable;
-  if (int status = Connection::Open(
-          file->path, &file->connection,
-          zeroJournal ? Connection::JournalEnd::kZeroHeader : Connection::JournalEnd::kDelete)) {
-    // A journal no one here may play back is a matter of rights, not damage.
-    return status == RM_STATUS_FILE_LOCKED || status == RM_STATUS_ACCESS_DENIED
-               ? status
-               : RM_STATUS_IO_ERROR;
-  }
-  bool checksums = false;
-  if (int status = ReadLayout(file->connection->db(), "main", &file->layout, &checksums))
-    return status;
-  if (zeroJournal) {
-    if (int status = file->connection->EndKeepingLock()) return status;
-  }
-  if (!checksums) {
-    if (int status = UpgradeRecordFile(file->connection.get(), file->path, &checksums))
-      return status;
-  }
-  file->store =
-      std::make_unique<RecordStore>(file->connection->db(), "main", &file->layout, checksums);
-  if (folderWritable && HasJournals(file->path) &&
-      file->connection->ExecWithoutWaiting("BEGIN IMMEDIATE") == SQLITE_OK) {
-    RemoveStaleJournals(file->path, file->id.device, file->id.inode);
-    file->connection->Exec("COMMIT");
-  }
+int Engine::Identify(const std::string& path, FileKey* key) {
+  std::optional<DataFolderBinding> binding;
+  std::string error;
+  // A folder that says it is bound never falls back to local files.
+  if (FindDataFolderBinding(path, &binding, &error) != RM_STATUS_OK) return RM_STATUS_IO_ERROR;
+  if (!binding) return IdentifyLocalFile(path, &key->local);
+  key->server = binding->conninfo;
+  key->serverName = ServerFileName(*binding, path);
+  return RM_STATUS_OK;
+}
+
+int Engine::MakeBackend(const std::string& path, const FileKey& key,
+                        std::unique_ptr<FileBackend>* backend) {
+  if (!key.server.empty())
+    return ServerFileBackend::Open(&sessions_, key.server, key.serverName, backend);
+  *backend = std::make_unique<LocalFileBackend>(path, key.local, &retired_);
   return RM_STATUS_OK;
 }
 
@@ -273,17 +219,17 @@ int Engine::TakeOpenLock(ClientOnFile* holder, bool exclusive) {
   if (holder->handles > 0 && !exclusive)
     return RM_STATUS_OK;  // the client already holds what this open needs
   switch (holder->locks->TryLock(kOpenLockOffset, wantExclusive)) {
-    case LockDescriptor::Result::kLocked:
+    case LockOwner::Result::kLocked:
       return RM_STATUS_OK;
-    case LockDescriptor::Result::kBusy: {
+    case LockOwner::Result::kBusy: {
       bool otherExclusive = true;
       holder->locks->HeldByOther(kOpenLockOffset, &otherExclusive);
       return exclusive && !otherExclusive ? RM_STATUS_INCOMPATIBLE_MODE : RM_STATUS_FILE_LOCKED;
     }
-    case LockDescriptor::Result::kFailed:
+    case LockOwner::Result::kFailed:
       break;
   }
-  return holder->locks->writable() ? RM_STATUS_IO_ERROR : RM_STATUS_ACCESS_DENIED;
+  return holder->locks->FailureStatus();
 }
 
 int Engine::Close(Handle* handle, void* positionBlock) {
@@ -302,7 +248,7 @@ int Engine::Close(Handle* handle, void* positionBlock) {
 }
 
 void Engine::Unuse(SharedFile* file) {
-  if (--file->users == 0) files_.erase(file->id);
+  if (--file->users == 0) files_.erase(file->key);
 }
 
 int Engine::Stat(Handle* handle, const Request& request) {
@@ -314,7 +260,7 @@ int Engine::Stat(Handle* handle, const Request& request) {
   Counters counters;
   if (TransactionMember* member = Member(handle->client, handle->file)) {
     counters = member->counters;
-  } else if (int status = handle->file->store->ReadCounters(&counters)) {
+  } else if (int status = handle->file->backend->store()->ReadCounters(&counters)) {
     return status;
   }
   auto* out = static_cast<uint8_t*>(request.data);

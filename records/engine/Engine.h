@@ -9,6 +9,7 @@
 
 #include "records/engine/EngineState.h"
 #include "records/engine/HandleTable.h"
+#include "records/server/ServerSessions.h"
 
 namespace cw::recmgr {
 
@@ -49,7 +50,7 @@ class Engine {
   // Write access to one file for one operation: inside the client's
   // transaction, or in a transaction of its own committed at once.
   struct WriteTarget {
-    RecordStore* store;
+    RecordAccess* store;
     Counters* counters;
     std::vector<std::optional<int64_t>>* highestAutoIncrement;
   };
@@ -60,12 +61,18 @@ class Engine {
 
   // Files and handles (Engine.cpp).
   int Open(const ClientKey& client, const Request& request);
-  int LoadFile(SharedFile* file, int fd);
+  // Which file `path` names: a file on the server its data folder is bound
+  // to, else a local file.
+  int Identify(const std::string& path, FileKey* key);
+  // A backend for the file `key` names, which this process has not opened yet.
+  int MakeBackend(const std::string& path, const FileKey& key,
+                  std::unique_ptr<FileBackend>* backend);
   int TakeOpenLock(ClientOnFile* holder, bool exclusive);
   int Close(Handle* handle, void* positionBlock);
   void Unuse(SharedFile* file);
   int Stat(Handle* handle, const Request& request);
   int Create(const Request& request);
+  int CreateOnServer(const FileKey& key, const FileLayout& layout, bool replace);
 
   // Reads (EngineReads.cpp).
   int GetByKey(Handle* handle, const Request& request, int operation, LockKind lock);
@@ -73,9 +80,9 @@ class Engine {
   int GetDirect(Handle* handle, const Request& request, LockKind lock);
   int GetPosition(Handle* handle, const Request& request);
   int CheckReadBuffers(const Handle& handle, const Request& request, size_t key) const;
-  int LockRead(Handle* handle, LockKind lock, RecordStore* store, RecordRow* row);
+  int LockRead(Handle* handle, LockKind lock, RecordAccess* store, RecordRow* row);
   void Deliver(Handle* handle, size_t key, const RecordRow& row, const Request& request);
-  RecordStore* ReadStore(const Handle& handle);
+  RecordAccess* ReadStore(const Handle& handle);
 
   // Record locks (EngineLocks.cpp).
   int AcquireRecordLock(Handle* handle, int64_t position, LockKind lock);
@@ -96,17 +103,19 @@ class Engine {
   // Transactions (EngineTransactions.cpp).
   int Begin(const ClientKey& client);
   int End(const ClientKey& client, bool commit);
-  int Enlist(Transaction* transaction, SharedFile* file, TransactionMember** member);
+  int Enlist(const ClientKey& client, Transaction* transaction, SharedFile* file,
+             TransactionMember** member);
   TransactionMember* Member(const ClientKey& client, const SharedFile* file);
 
   std::mutex mutex_;
   HandleTable handles_;
-  std::map<FileId, std::unique_ptr<SharedFile>> files_;
+  std::map<FileKey, std::unique_ptr<SharedFile>> files_;
   std::map<ClientKey, std::unique_ptr<Transaction>> transactions_;
   // Lock descriptors whose file changed identity while being opened: closing
   // them could drop SQLite's locks on some other open file, so they stay open
   // until Stop.
-  std::vector<std::unique_ptr<LockDescriptor>> retired_;
+  std::vector<std::unique_ptr<LockOwner>> retired_;
+  ServerSessions sessions_;
 };
 
 }  // namespace cw::recmgr

@@ -14,6 +14,9 @@
 #include "records/RecordManagerApi.h"
 #include "records/engine/Engine.h"
 #include "records/engine/FileSchema.h"
+#include "records/server/AdvisoryLocks.h"
+#include "records/server/DataFolderBinding.h"
+#include "records/server/ServerSchema.h"
 
 namespace cw::recmgr {
 namespace {
@@ -83,6 +86,17 @@ int Engine::Create(const Request& request) {
           ParseFileLayout(static_cast<const uint8_t*>(request.data), *request.dataLength, &layout))
     return status;
 
+  FileKey key;
+  std::optional<DataFolderBinding> binding;
+  std::string bindingError;
+  if (FindDataFolderBinding(path, &binding, &bindingError) != RM_STATUS_OK)
+    return RM_STATUS_IO_ERROR;
+  if (binding) {
+    key.server = binding->conninfo;
+    key.serverName = ServerFileName(*binding, path);
+    return CreateOnServer(key, layout, replace);
+  }
+
   struct stat existing {};
   bool exists = ::stat(path.c_str(), &existing) == 0;
   if (!exists && errno != ENOENT) return CreateStatusFromErrno(errno);
@@ -94,15 +108,15 @@ int Engine::Create(const Request& request) {
   if (exists) {
     if (!S_ISREG(existing.st_mode)) return RM_STATUS_CREATE_FAILED;
     FileId id{existing.st_dev, existing.st_ino};
-    if (files_.count(id) != 0) return RM_STATUS_FILE_LOCKED;
+    if (files_.count(FileKey{id, {}, {}}) != 0) return RM_STATUS_FILE_LOCKED;
     if (int status = LockDescriptor::Open(path, &oldFile)) return status;
     if (FileId{oldFile->device(), oldFile->inode()} != id) return RM_STATUS_FILE_LOCKED;
     switch (oldFile->TryLock(kOpenLockOffset, true)) {
-      case LockDescriptor::Result::kLocked:
+      case LockOwner::Result::kLocked:
         break;
-      case LockDescriptor::Result::kBusy:
+      case LockOwner::Result::kBusy:
         return RM_STATUS_FILE_LOCKED;
-      case LockDescriptor::Result::kFailed:
+      case LockOwner::Result::kFailed:
         return RM_STATUS_ACCESS_DENIED;
     }
   }
@@ -126,6 +140,39 @@ int Engine::Create(const Request& request) {
   }
   SyncFolderOf(path);
   return RM_STATUS_OK;
+}
+
+int Engine::CreateOnServer(const FileKey& key, const FileLayout& layout, bool replace) {
+  std::shared_ptr<PgConnection> shared;
+  if (int status = sessions_.Shared(key.server, &shared)) return status;
+  // As on a local disk, a file someone has open is not replaced under them:
+  // its open lock is held exclusively until the new file has taken its place.
+  std::unique_ptr<AdvisoryLocks> oldFile;
+  if (replace) {
+    if (files_.count(key) != 0) return RM_STATUS_FILE_LOCKED;
+    ServerFile old;
+    int status = FindRecordFile(shared.get(), key.serverName, &old);
+    if (status == RM_STATUS_OK) {
+      oldFile = std::make_unique<AdvisoryLocks>(shared, old.id);
+      switch (oldFile->TryLock(kOpenLockOffset, true)) {
+        case LockOwner::Result::kLocked:
+          break;
+        case LockOwner::Result::kBusy:
+          return RM_STATUS_FILE_LOCKED;
+        case LockOwner::Result::kFailed:
+          return oldFile->FailureStatus();
+      }
+    } else if (status != RM_STATUS_FILE_NOT_FOUND) {
+      return RM_STATUS_CREATE_FAILED;
+    }
+  }
+  ServerFile created;
+  int status = CreateRecordFile(shared.get(), key.serverName, layout, replace, &created);
+  return status == RM_STATUS_FILE_EXISTS || status == RM_STATUS_FILE_LOCKED ||
+                 status == RM_STATUS_ACCESS_DENIED || status == RM_STATUS_DISK_FULL ||
+                 status == RM_STATUS_OK
+             ? status
+             : RM_STATUS_CREATE_FAILED;
 }
 
 }  // namespace cw::recmgr

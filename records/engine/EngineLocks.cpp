@@ -1,5 +1,5 @@
 // Record locks: which handle holds which record, on top of the per-client lock
-// descriptors that make them visible to every other client and process.
+// owners that make them visible to every other client and process.
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/Bytes.h"
@@ -13,12 +13,12 @@ int Engine::AcquireRecordLock(Handle* handle, int64_t position, LockKind lock) {
     auto held = holder.recordLocks.find(position);
     if (held == holder.recordLocks.end()) {
       switch (holder.locks->TryLock(RecordLockOffset(position), true)) {
-        case LockDescriptor::Result::kLocked:
+        case LockOwner::Result::kLocked:
           break;
-        case LockDescriptor::Result::kBusy:
+        case LockOwner::Result::kBusy:
           return RM_STATUS_RECORD_LOCKED;
-        case LockDescriptor::Result::kFailed:
-          return holder.locks->writable() ? RM_STATUS_IO_ERROR : RM_STATUS_ACCESS_DENIED;
+        case LockOwner::Result::kFailed:
+          return holder.locks->FailureStatus();
       }
       held = holder.recordLocks.emplace(position, 0).first;
     }

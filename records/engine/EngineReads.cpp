@@ -48,9 +48,9 @@ std::chrono::nanoseconds CoarseNow() {
   return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }
 
-RecordStore* Engine::ReadStore(const Handle& handle) {
+RecordAccess* Engine::ReadStore(const Handle& handle) {
   if (TransactionMember* member = Member(handle.client, handle.file)) return member->store.get();
-  return handle.file->store.get();
+  return handle.file->backend->store();
 }
 
 int Engine::CheckReadBuffers(const Handle& handle, const Request& request, size_t key) const {
@@ -79,7 +79,7 @@ void Engine::Deliver(Handle* handle, size_t key, const RecordRow& row, const Req
   cursor.version = row.version;
 }
 
-int Engine::LockRead(Handle* handle, LockKind lock, RecordStore* store, RecordRow* row) {
+int Engine::LockRead(Handle* handle, LockKind lock, RecordAccess* store, RecordRow* row) {
   if (lock == LockKind::kNone) return RM_STATUS_OK;
   int64_t position = row->position;
   if (int status = AcquireRecordLock(handle, position, lock)) return status;
@@ -102,7 +102,7 @@ int Engine::GetByKey(Handle* handle, const Request& request, int operation, Lock
   if (seek != Seek::kFirst && seek != Seek::kLast)
     SortableKey(handle->file->layout.keys[key], static_cast<const uint8_t*>(request.key),
                 &sortable);
-  RecordStore* store = ReadStore(*handle);
+  RecordAccess* store = ReadStore(*handle);
   RecordRow row;
   for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
     if (int status = store->Find(key, seek, sortable, &row)) return status;
@@ -122,7 +122,7 @@ int Engine::GetStep(Handle* handle, const Request& request, bool forward, LockKi
   if (request.keyNumber != cursor.key) return RM_STATUS_DIFFERENT_KEY_NUMBER;
   auto key = static_cast<size_t>(cursor.key);
   if (int status = CheckReadBuffers(*handle, request, key)) return status;
-  RecordStore* store = ReadStore(*handle);
+  RecordAccess* store = ReadStore(*handle);
   ReadAhead& ahead = handle->readAhead;
   std::chrono::nanoseconds now = CoarseNow();
   if (lock == LockKind::kNone && ahead.next < ahead.count && ahead.forward == forward &&
@@ -171,7 +171,7 @@ int Engine::GetDirect(Handle* handle, const Request& request, LockKind lock) {
   if (*request.dataLength < 4) return RM_STATUS_DATA_BUFFER_LENGTH;
   int64_t position = Read32(request.data);
   if (position == 0) return RM_STATUS_INVALID_POSITION;
-  RecordStore* store = ReadStore(*handle);
+  RecordAccess* store = ReadStore(*handle);
   RecordRow row;
   if (int status = store->Fetch(position, &row)) return status;
   int status = LockRead(handle, lock, store, &row);

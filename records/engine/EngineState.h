@@ -13,10 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "records/engine/FileBackend.h"
 #include "records/engine/FileLayout.h"
-#include "records/engine/LockDescriptor.h"
-#include "records/engine/RecordStore.h"
-#include "records/engine/Sqlite.h"
+#include "records/engine/LocalFile.h"
+#include "records/engine/LockOwner.h"
+#include "records/engine/RecordAccess.h"
 
 namespace cw::recmgr {
 
@@ -27,39 +28,39 @@ struct ClientKey {
   auto operator<=>(const ClientKey&) const = default;
 };
 
-// A file's identity, whatever path names it.
-struct FileId {
-  dev_t device = 0;
-  ino_t inode = 0;
-  auto operator<=>(const FileId&) const = default;
+// A record file's identity, whatever path names it: a local file's device and
+// inode, or a server file's server and name there.
+struct FileKey {
+  FileId local;
+  std::string server;      // the connection string; empty for a local file
+  std::string serverName;  // ServerFileName (DataFolderBinding.h)
+  auto operator<=>(const FileKey&) const = default;
 };
 
 // What one client holds on one file.
 struct ClientOnFile {
-  std::unique_ptr<LockDescriptor> locks;  // kept until the file is let go (see LockDescriptor)
+  std::unique_ptr<LockOwner> locks;  // kept until the file is let go (see LockDescriptor.h)
   int handles = 0;
   int exclusiveHandles = 0;
   std::map<int64_t, int> recordLocks;  // position -> number of the client's handles holding it
 };
 
 // One record file opened by this process, shared by every handle and client
-// that opens it: its layout, the connection through which reads and writes
-// outside transactions go, and the locks each client holds on it.
+// that opens it: its layout, its backend (through which reads and writes
+// outside transactions go), and the locks each client holds on it.
 struct SharedFile {
   ~SharedFile() {
-    // Statements before their connection, and the connection before any lock
-    // descriptor: closing a descriptor while SQLite holds locks would drop them.
-    store.reset();
-    connection.reset();
+    // The backend's connections before any lock owner: closing a lock
+    // descriptor while SQLite holds locks would drop them.
+    backend.reset();
     clients.clear();
   }
 
-  FileId id;
+  FileKey key;
   std::string path;  // as first opened
   FileLayout layout;
   std::map<ClientKey, ClientOnFile> clients;
-  std::unique_ptr<Connection> connection;
-  std::unique_ptr<RecordStore> store;
+  std::unique_ptr<FileBackend> backend;
   // Counts every change made through this process (writes, commits, aborts),
   // so that read-ahead taken before it is not used after it.
   uint64_t changes = 0;
@@ -93,7 +94,7 @@ struct ReadAhead {
   size_t next = 0;  // rows[next - 1] is the record the cursor stands on
   bool forward = true;
   int key = -1;
-  const RecordStore* store = nullptr;
+  const RecordAccess* store = nullptr;
   uint64_t changes = 0;
   std::chrono::nanoseconds fetched{0};  // CoarseNow() when read
   size_t batch = kFirstReadAhead;
@@ -122,29 +123,28 @@ struct Handle {
   }
 };
 
-// A file written inside a client's transaction: attached to the transaction's
-// connection, write-locked until End or Abort.
+// A file written inside a client's transaction: enlisted in the transaction's
+// session, write-locked until End or Abort.
 struct TransactionMember {
   SharedFile* file = nullptr;
-  std::unique_ptr<RecordStore> store;
+  std::unique_ptr<RecordAccess> store;
   bool writeLocked = false;
   Counters counters;  // kept here while the transaction runs, written at End
   std::vector<std::optional<int64_t>> highestAutoIncrement;  // per key, when known
 };
 
-// A client's transaction: one connection whose main database is the first file
-// written and to which every further file written is attached, so that one
-// commit covers them all (SQLite commits attached files atomically through a
-// journal beside the main file).
+// A client's transaction: one session (made by the backend of the first file
+// written) in which every file written is enlisted, so that one commit covers
+// them all.
 struct Transaction {
   ~Transaction() {
-    members.clear();  // their statements before the connection
-    connection.reset();
+    members.clear();  // their stores before the session
+    session.reset();
   }
 
-  std::unique_ptr<Connection> connection;
+  std::unique_ptr<TransactionSession> session;
   std::vector<TransactionMember> members;
-  // SQLite ended the transaction by itself after an error: nothing more may be
+  // The transaction ended by itself after an error: nothing more may be
   // written, End answers a transaction error, Abort cleans up.
   bool broken = false;
 };

@@ -7,7 +7,6 @@
 
 #include "records/RecordManagerApi.h"
 #include "records/engine/Engine.h"
-#include "records/engine/StaleJournals.h"
 
 namespace cw::recmgr {
 namespace {
@@ -42,7 +41,7 @@ bool KeyBytesEqual(const KeyDefinition& key, const uint8_t* a, const uint8_t* b)
 
 // The version a record had when this handle last read it is gone: another
 // client (or another handle) changed or deleted it since.
-int CheckUnchanged(RecordStore* store, const Cursor& cursor, RecordRow* stored) {
+int CheckUnchanged(RecordAccess* store, const Cursor& cursor, RecordRow* stored) {
   int status = store->Fetch(cursor.position, stored);
   if (status == RM_STATUS_INVALID_POSITION ||
       (status == RM_STATUS_OK && stored->version != cursor.version))
@@ -54,30 +53,38 @@ int CheckUnchanged(RecordStore* store, const Cursor& cursor, RecordRow* stored) 
 
 int Engine::Write(Handle* handle, const WriteWork& work) {
   SharedFile* file = handle->file;
-  if (!FolderTakesJournals(file->path)) return RM_STATUS_ACCESS_DENIED;
+  FileBackend* backend = file->backend.get();
+  if (int status = backend->CheckWritable()) return status;
   if (auto found = transactions_.find(handle->client); found != transactions_.end()) {
     Transaction* transaction = found->second.get();
     if (transaction->broken) return RM_STATUS_TRANSACTION_ERROR;
     TransactionMember* member;
-    if (int status = Enlist(transaction, file, &member)) return status;
+    if (int status = Enlist(handle->client, transaction, file, &member)) return status;
+    TransactionSession* session = transaction->session.get();
     WriteTarget target{member->store.get(), &member->counters, &member->highestAutoIncrement};
-    int status = work(target);
-    if (status != RM_STATUS_OK && !transaction->connection->InTransaction())
-      transaction->broken = true;
+    int status = session->StartWrite();
+    if (status == RM_STATUS_OK) {
+      status = work(target);
+      session->FinishWrite(status == RM_STATUS_OK);
+    }
+    if (status != RM_STATUS_OK && !session->InTransaction()) transaction->broken = true;
     if (status == RM_STATUS_OK) ++file->changes;
     return status;
   }
 
-  Connection* connection = file->connection.get();
-  if (int rc = connection->Exec("BEGIN IMMEDIATE"); rc != SQLITE_OK) return StatusFromSqlite(rc);
+  if (int status = backend->BeginWrite()) {
+    backend->AbortWrite();
+    return status;
+  }
+  RecordAccess* store = backend->store();
   Counters counters;
   std::vector<std::optional<int64_t>> highest(file->layout.keys.size());
-  WriteTarget target{file->store.get(), &counters, &highest};
-  int status = file->store->ReadCounters(&counters);
+  WriteTarget target{store, &counters, &highest};
+  int status = store->ReadCounters(&counters);
   if (status == RM_STATUS_OK) status = work(target);
-  if (status == RM_STATUS_OK) status = file->store->WriteCounters(counters);
-  if (status == RM_STATUS_OK) status = StatusFromSqlite(connection->Exec("COMMIT"));
-  if (status != RM_STATUS_OK && connection->InTransaction()) connection->Exec("ROLLBACK");
+  if (status == RM_STATUS_OK) status = store->WriteCounters(counters);
+  if (status == RM_STATUS_OK) status = backend->CommitWrite();
+  if (status != RM_STATUS_OK) backend->AbortWrite();
   if (status == RM_STATUS_OK) ++file->changes;
   return status;
 }
@@ -157,7 +164,7 @@ int Engine::Update(Handle* handle, const Request& request) {
     }
     SortableKeys(layout, record, &sortables);
     RecordRow row{position, target.counters->changeSequence + 1, record};
-    if (int status = target.store->Update(row, sortables)) return status;
+    if (int status = target.store->Update(row, sortables, stored.version)) return status;
     ++target.counters->changeSequence;
     updated = std::move(row);
     return RM_STATUS_OK;
@@ -177,7 +184,7 @@ int Engine::Delete(Handle* handle) {
   int status = Write(handle, [&](WriteTarget& target) -> int {
     RecordRow stored;
     if (int status = CheckUnchanged(target.store, handle->cursor, &stored)) return status;
-    if (int status = target.store->Delete(position)) return status;
+    if (int status = target.store->Delete(position, stored.version)) return status;
     --target.counters->recordCount;
     ++target.counters->changeSequence;
     for (auto& known : *target.highestAutoIncrement)

@@ -83,4 +83,8 @@ bool LockDescriptor::HeldByOther(uint64_t offset, bool* exclusive) const {
   return lock.l_type != F_UNLCK;
 }
 
+int LockDescriptor::FailureStatus() const {
+  return writable_ ? RM_STATUS_IO_ERROR : RM_STATUS_ACCESS_DENIED;
+}
+
 }  // namespace cw::recmgr

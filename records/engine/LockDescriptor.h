@@ -6,17 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "records/engine/LockOwner.h"
+
 namespace cw::recmgr {
 
-// Where a record file's lock bytes lie: far beyond SQLite's own lock bytes
-// (which sit at 1 GiB) and beyond any real file size, so that locking them
-// never touches data or SQLite's locking. One byte says who has the file open
-// (shared: open, exclusive: open exclusively); one byte per record position
-// says who holds a record lock.
-inline constexpr uint64_t kOpenLockOffset = uint64_t{1} << 40;
-inline uint64_t RecordLockOffset(int64_t position) {
-  return kOpenLockOffset + 1 + static_cast<uint64_t>(position);
-}
+// The lock bytes (LockOwner.h) lie far beyond SQLite's own lock bytes (which
+// sit at 1 GiB) and beyond any real file size, so that locking them never
+// touches data or SQLite's locking.
+static_assert(kOpenLockOffset > (uint64_t{1} << 30));
 
 // A descriptor of a record file used only for locks: open-file-description
 // locks, which belong to this descriptor (so each client in a process, having
@@ -29,14 +26,12 @@ inline uint64_t RecordLockOffset(int64_t position) {
 // file open any more.
 //
 // Thread safety: none; the engine serializes every call.
-class LockDescriptor {
+class LockDescriptor : public LockOwner {
  public:
-  enum class Result { kLocked, kBusy, kFailed };
-
   // Opens `path` for reading and writing, or for reading when writing is not
   // allowed. Answers 0, 12 (missing), 46 (not allowed) or 2.
   static int Open(const std::string& path, std::unique_ptr<LockDescriptor>* out);
-  ~LockDescriptor();
+  ~LockDescriptor() override;
   LockDescriptor(const LockDescriptor&) = delete;
   LockDescriptor& operator=(const LockDescriptor&) = delete;
 
@@ -46,12 +41,12 @@ class LockDescriptor {
   dev_t device() const { return device_; }
   ino_t inode() const { return inode_; }
 
-  // Takes (or converts) this descriptor's lock on the byte at `offset` without
-  // waiting: kBusy when another owner's lock conflicts.
-  Result TryLock(uint64_t offset, bool exclusive);
-  void Unlock(uint64_t offset);
-  // Whether another owner holds a lock on the byte; *exclusive tells its kind.
-  bool HeldByOther(uint64_t offset, bool* exclusive = nullptr) const;
+  // LockOwner, on the lock bytes of the file.
+  Result TryLock(uint64_t offset, bool exclusive) override;
+  void Unlock(uint64_t offset) override;
+  bool HeldByOther(uint64_t offset, bool* exclusive = nullptr) const override;
+  // 46 on a descriptor open for reading only.
+  int FailureStatus() const override;
 
  private:
   LockDescriptor(int fd, bool writable);

@@ -250,32 +250,37 @@ int RecordStore::Insert(const RecordRow& row, const std::vector<std::string>& so
   return StepWrite(use.get());
 }
 
-int RecordStore::Update(const RecordRow& row, const std::vector<std::string>& sortables) {
+int RecordStore::Update(const RecordRow& row, const std::vector<std::string>& sortables,
+                        int64_t readVersion) {
   if (!checksums_) return RM_STATUS_ACCESS_DENIED;
   int status;
+  int versionParameter = ChecksumParameter() + 1;
   if (!update_.prepared()) {
     std::string sql = "UPDATE " + Table() + " SET version = ?2, data = ?3";
     for (size_t k = 0; k < layout_->keys.size(); ++k)
       sql += ", " + KeyColumn(k) + " = ?" + std::to_string(4 + k);
     sql += ", checksum = ?" + std::to_string(ChecksumParameter());
-    if (!Prepared(&update_, sql + " WHERE position = ?1", &status)) return status;
+    sql += " WHERE position = ?1 AND version = ?" + std::to_string(versionParameter);
+    if (!Prepared(&update_, sql, &status)) return status;
   }
   StatementUse use(update_);
   BindRecord(use.get(), row, sortables);
+  sqlite3_bind_int64(use.get(), versionParameter, readVersion);
   if ((status = StepWrite(use.get()))) return status;
-  return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_IO_ERROR;
+  return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_CONFLICT;
 }
 
-int RecordStore::Delete(int64_t position) {
+int RecordStore::Delete(int64_t position, int64_t readVersion) {
   if (!checksums_) return RM_STATUS_ACCESS_DENIED;
   int status;
-  Statement* statement =
-      Prepared(&delete_, "DELETE FROM " + Table() + " WHERE position = ?1", &status);
+  Statement* statement = Prepared(
+      &delete_, "DELETE FROM " + Table() + " WHERE position = ?1 AND version = ?2", &status);
   if (!statement) return status;
   StatementUse use(*statement);
   sqlite3_bind_int64(use.get(), 1, position);
+  sqlite3_bind_int64(use.get(), 2, readVersion);
   if ((status = StepWrite(use.get()))) return status;
-  return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_IO_ERROR;
+  return sqlite3_changes(db_) == 1 ? RM_STATUS_OK : RM_STATUS_CONFLICT;
 }
 
 }  // namespace cw::recmgr

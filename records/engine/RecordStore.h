@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "records/engine/FileLayout.h"
+#include "records/engine/RecordAccess.h"
 #include "records/engine/Sqlite.h"
 
 namespace cw::recmgr {
 
-// The file-wide counters kept in the file (see FileSchema.h).
-struct Counters {
-  int64_t recordCount = 0;
-  int64_t nextPosition = 1;
-  int64_t changeSequence = 0;
-};
-
 // The largest position a record may have: callers see positions as 4 bytes.
 inline constexpr int64_t kMaxPosition = std::numeric_limits<uint32_t>::max();
-
-// One record as stored.
-struct RecordRow {
-  int64_t position = 0;
-  int64_t version = 0;
-  std::string data;  // exactly the record length
-};
-
-enum class Seek { kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst, kLast };
 
 // The records of one record file as one schema of one connection sees them:
 // the file's shared connection ("main"), or a client's transaction connection
@@ -43,7 +28,7 @@ enum class Seek { kEqual, kGreater, kGreaterOrEqual, kLess, kLessOrEqual, kFirst
 // writes answer 46.
 //
 // Thread safety: none; the engine serializes every call.
-class RecordStore {
+class RecordStore : public RecordAccess {
  public:
   // REQUIRES: `db` and `layout` outlive the store; `checksums` as ReadLayout
   // found it for this schema.
@@ -52,28 +37,21 @@ class RecordStore {
   const std::string& schema() const { return schema_; }
   bool checksums() const { return checksums_; }
 
-  // The record `seek` finds on `key` (`sortable` is ignored by kFirst/kLast).
-  // Answers 4 when kEqual finds none, 9 when any other seek finds none.
-  int Find(size_t key, Seek seek, const std::string& sortable, RecordRow* row);
-  // Fills rows[0..*count) with up to `limit` records that follow (or, when
-  // !forward, precede) the position (sortable, position) in key order.
-  // Reuses the rows' storage.
+  // RecordAccess. Update and Delete compare versions in the statement that
+  // writes.
+  int Find(size_t key, Seek seek, const std::string& sortable, RecordRow* row) override;
   int Scan(size_t key, bool forward, const std::string& sortable, int64_t position, size_t limit,
-           std::vector<RecordRow>* rows, size_t* count);
-  // The record at `position`: 0, or 43 when there is none.
-  int Fetch(int64_t position, RecordRow* row);
-  int ReadCounters(Counters* counters);
-  // The largest sortable key of `key`; *found false in an empty file.
-  int HighestSortable(size_t key, std::string* sortable, bool* found);
-
-  // Writes. REQUIRE: the connection holds a write transaction on this schema.
-  // Takes the file's write lock (waiting at most kBusyWait): 0 or 85.
-  int TakeWriteLock();
-  int WriteCounters(const Counters& counters);
-  // `sortables` holds one sortable key per key of the layout.
-  int Insert(const RecordRow& row, const std::vector<std::string>& sortables);
-  int Update(const RecordRow& row, const std::vector<std::string>& sortables);
-  int Delete(int64_t position);
+           std::vector<RecordRow>* rows, size_t* count) override;
+  int Fetch(int64_t position, RecordRow* row) override;
+  int ReadCounters(Counters* counters) override;
+  int HighestSortable(size_t key, std::string* sortable, bool* found) override;
+  // REQUIRES (writes): the connection holds a write transaction on this schema.
+  int TakeWriteLock() override;
+  int WriteCounters(const Counters& counters) override;
+  int Insert(const RecordRow& row, const std::vector<std::string>& sortables) override;
+  int Update(const RecordRow& row, const std::vector<std::string>& sortables,
+             int64_t readVersion) override;
+  int Delete(int64_t position, int64_t readVersion) override;
 
  private:
   static constexpr size_t kSeekCount = 7;

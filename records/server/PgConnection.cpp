@@ -179,6 +179,10 @@ int PgConnection::Rollback() {
   return status;
 }
 
+bool PgConnection::TransactionFailed() const {
+  return PQtransactionStatus(connection_) == PQTRANS_INERROR;
+}
+
 bool PgConnection::InTransaction() const {
   PGTransactionStatusType state = PQtransactionStatus(connection_);
   return state == PQTRANS_INTRANS || state == PQTRANS_INERROR || state == PQTRANS_ACTIVE;

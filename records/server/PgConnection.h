@@ -78,6 +78,9 @@ class PgConnection {
   // LastError() still tells the failure that led to it.
   int Rollback();
   bool InTransaction() const;
+  // Whether the open transaction was aborted by a failed statement: the
+  // server accepts nothing more in it but a rollback (to a savepoint).
+  bool TransactionFailed() const;
 
   // The server's message for the last failed call, and the constraint it
   // names (empty when none).

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
@@ -15,10 +15,11 @@ std::string Numbered(int64_t number, const std::string& code, const std::string&
   return LittleEndian(number, 4) + Padded(code, 4) + Padded(data, 4);
 }
 
-class AutoIncrementAndPositionTest : public ::testing::Test {
+class AutoIncrementAndPositionTest : public RecordFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
+    RecordFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     path_ = folder_.File("numbered.lf");
     ASSERT_EQ(file_.Create(path_, CreateBuffer(12, {{1, 4, 0, RM_TYPE_AUTOINCREMENT},
                                                     {5, 4, RM_KEY_MODIFIABLE}})),
@@ -35,12 +36,11 @@ class AutoIncrementAndPositionTest : public ::testing::Test {
     return FromLittleEndian(record, 0, 4);
   }
 
-  TempFolder folder_;
   std::string path_;
   RecordHandle file_;
 };
 
-TEST_F(AutoIncrementAndPositionTest, ZeroTakesTheHighestValuePlusOne) {
+TEST_P(AutoIncrementAndPositionTest, ZeroTakesTheHighestValuePlusOne) {
   EXPECT_EQ(InsertNumbered(0, "a"), 1);
   EXPECT_EQ(InsertNumbered(0, "b"), 2);
   EXPECT_EQ(InsertNumbered(10, "c"), 10) << "a value given is kept";
@@ -56,7 +56,7 @@ TEST_F(AutoIncrementAndPositionTest, ZeroTakesTheHighestValuePlusOne) {
   EXPECT_EQ(file_.Update(Numbered(11, "dd")), RM_STATUS_OK);
 }
 
-TEST_F(AutoIncrementAndPositionTest, AnAbortedTransactionGivesItsValuesBack) {
+TEST_P(AutoIncrementAndPositionTest, AnAbortedTransactionGivesItsValuesBack) {
   EXPECT_EQ(InsertNumbered(0, "a"), 1);
   ASSERT_EQ(file_.Begin(), RM_STATUS_OK);
   EXPECT_EQ(InsertNumbered(0, "b"), 2);
@@ -72,7 +72,7 @@ TEST_F(AutoIncrementAndPositionTest, AnAbortedTransactionGivesItsValuesBack) {
   EXPECT_EQ(InsertNumbered(0, "g"), 4);
 }
 
-TEST_F(AutoIncrementAndPositionTest, ASixteenBitValueRunsOut) {
+TEST_P(AutoIncrementAndPositionTest, ASixteenBitValueRunsOut) {
   RecordHandle small;
   std::string path = folder_.File("small.lf");
   ASSERT_EQ(small.Create(path, CreateBuffer(4, {{1, 2, 0, RM_TYPE_AUTOINCREMENT}})), RM_STATUS_OK);
@@ -86,7 +86,7 @@ TEST_F(AutoIncrementAndPositionTest, ASixteenBitValueRunsOut) {
   EXPECT_EQ(small.Insert(&record), RM_STATUS_DUPLICATE_KEY);
 }
 
-TEST_F(AutoIncrementAndPositionTest, APositionFindsItsRecordWhateverHappensAroundIt) {
+TEST_P(AutoIncrementAndPositionTest, APositionFindsItsRecordWhateverHappensAroundIt) {
   for (const char* code : {"a", "b", "c"})
     ASSERT_GT(InsertNumbered(0, code), 0);
   ASSERT_EQ(file_.Get(RM_GET_EQUAL, 1, "b   "), RM_STATUS_OK);
@@ -110,7 +110,7 @@ TEST_F(AutoIncrementAndPositionTest, APositionFindsItsRecordWhateverHappensAroun
   EXPECT_EQ(other.record().substr(4, 1), "0");
 }
 
-TEST_F(AutoIncrementAndPositionTest, PositionsAreNeverReused) {
+TEST_P(AutoIncrementAndPositionTest, PositionsAreNeverReused) {
   ASSERT_GT(InsertNumbered(0, "a"), 0);
   ASSERT_GT(InsertNumbered(0, "b"), 0);
   uint32_t deleted = 0;
@@ -125,6 +125,8 @@ TEST_F(AutoIncrementAndPositionTest, PositionsAreNeverReused) {
     EXPECT_EQ(file_.GetDirect(missing, 0), RM_STATUS_INVALID_POSITION) << missing;
   EXPECT_EQ(file_.GetDirect(inserted, 2), RM_STATUS_INVALID_KEY_NUMBER);
 }
+
+RECORD_FOLDER_TEST_SUITE(AutoIncrementAndPositionTest);
 
 }  // namespace
 }  // namespace cw::testing

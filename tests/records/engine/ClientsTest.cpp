@@ -6,8 +6,8 @@
 #include <chrono>
 #include <functional>
 
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
@@ -15,10 +15,11 @@ namespace {
 constexpr uint16_t kLockedEqual = RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT;
 constexpr uint16_t kMultipleEqual = RM_GET_EQUAL + RM_LOCK_MULTIPLE_NO_WAIT;
 
-class ClientsTest : public ::testing::Test {
+class ClientsTest : public RecordFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
+    RecordFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     path_ = folder_.File("shared.lf");
     ASSERT_EQ(setup_.Create(path_, PeopleLayout()), RM_STATUS_OK);
     ASSERT_EQ(setup_.Open(path_), RM_STATUS_OK);
@@ -31,14 +32,13 @@ class ClientsTest : public ::testing::Test {
 
   static std::string Code(const char* code) { return Padded(code, 8); }
 
-  TempFolder folder_;
   std::string path_;
   RecordHandle setup_;
   RecordHandle a_{ClientId(1)};
   RecordHandle b_{ClientId(2)};
 };
 
-TEST_F(ClientsTest, ALockedRecordIsRefusedToOtherClientsButNotToPlainReads) {
+TEST_P(ClientsTest, ALockedRecordIsRefusedToOtherClientsButNotToPlainReads) {
   ASSERT_EQ(a_.Get(kLockedEqual, 0, Code("X")), RM_STATUS_OK);
   EXPECT_EQ(b_.Get(kLockedEqual, 0, Code("X")), RM_STATUS_RECORD_LOCKED);
   EXPECT_EQ(b_.Get(kMultipleEqual, 0, Code("X")), RM_STATUS_RECORD_LOCKED);
@@ -54,7 +54,7 @@ TEST_F(ClientsTest, ALockedRecordIsRefusedToOtherClientsButNotToPlainReads) {
   ASSERT_EQ(aAgain.Update(Person("X", "a's update")), RM_STATUS_OK);
 }
 
-TEST_F(ClientsTest, ARecordLockEndsWithEachWayOfLettingItGo) {
+TEST_P(ClientsTest, ARecordLockEndsWithEachWayOfLettingItGo) {
   struct Release {
     const char* name;
     std::function<int(RecordHandle&)> action;
@@ -80,7 +80,7 @@ TEST_F(ClientsTest, ARecordLockEndsWithEachWayOfLettingItGo) {
   }
 }
 
-TEST_F(ClientsTest, MultipleLocksAccumulateAndAreReleasedOneByOneOrAllAtOnce) {
+TEST_P(ClientsTest, MultipleLocksAccumulateAndAreReleasedOneByOneOrAllAtOnce) {
   ASSERT_EQ(a_.Get(kMultipleEqual, 0, Code("X")), RM_STATUS_OK);
   uint32_t x = 0;
   ASSERT_EQ(a_.GetPosition(&x), RM_STATUS_OK);
@@ -98,7 +98,7 @@ TEST_F(ClientsTest, MultipleLocksAccumulateAndAreReleasedOneByOneOrAllAtOnce) {
   EXPECT_EQ(a_.Unlock(-3), RM_STATUS_INVALID_OPERATION);
 }
 
-TEST_F(ClientsTest, AnUpdateOverAnotherClientsChangeAnswers80) {
+TEST_P(ClientsTest, AnUpdateOverAnotherClientsChangeAnswers80) {
   ASSERT_EQ(a_.Get(RM_GET_EQUAL, 0, Code("X")), RM_STATUS_OK);
   ASSERT_EQ(b_.Get(RM_GET_EQUAL, 0, Code("X")), RM_STATUS_OK);
   ASSERT_EQ(b_.Update(Person("X", "b first")), RM_STATUS_OK);
@@ -116,7 +116,7 @@ TEST_F(ClientsTest, AnUpdateOverAnotherClientsChangeAnswers80) {
   EXPECT_EQ(a_.Update(Person("Y", "old y")), RM_STATUS_CONFLICT);
 }
 
-TEST_F(ClientsTest, AnotherClientsTransactionHoldsTheFilesItWrote) {
+TEST_P(ClientsTest, AnotherClientsTransactionHoldsTheFilesItWrote) {
   RecordHandle aOther(ClientId(1));
   RecordHandle bOther(ClientId(2));
   std::string otherPath = folder_.File("other.lf");
@@ -141,7 +141,7 @@ TEST_F(ClientsTest, AnotherClientsTransactionHoldsTheFilesItWrote) {
   EXPECT_EQ(b_.Get(RM_GET_EQUAL, 0, Code("W")), RM_STATUS_OK);
 }
 
-TEST_F(ClientsTest, TwoTransactionsWantingEachOthersFilesBothGetAnAnswer) {
+TEST_P(ClientsTest, TwoTransactionsWantingEachOthersFilesBothGetAnAnswer) {
   RecordHandle aOther(ClientId(1));
   RecordHandle bOther(ClientId(2));
   std::string otherPath = folder_.File("other.lf");
@@ -161,7 +161,7 @@ TEST_F(ClientsTest, TwoTransactionsWantingEachOthersFilesBothGetAnAnswer) {
   EXPECT_EQ(a_.Get(RM_GET_EQUAL, 0, Code("B")), RM_STATUS_OK);
 }
 
-TEST_F(ClientsTest, AnExclusiveOpenKeepsOtherClientsOut) {
+TEST_P(ClientsTest, AnExclusiveOpenKeepsOtherClientsOut) {
   RecordHandle exclusive(ClientId(3));
   EXPECT_EQ(exclusive.Open(path_, RM_MODE_EXCLUSIVE), RM_STATUS_INCOMPATIBLE_MODE)
       << "others have it open";
@@ -175,6 +175,8 @@ TEST_F(ClientsTest, AnExclusiveOpenKeepsOtherClientsOut) {
   ASSERT_EQ(exclusive.Close(), RM_STATUS_OK);
   EXPECT_EQ(a_.Open(path_), RM_STATUS_OK);
 }
+
+RECORD_FOLDER_TEST_SUITE(ClientsTest);
 
 }  // namespace
 }  // namespace cw::testing

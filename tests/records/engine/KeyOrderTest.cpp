@@ -5,8 +5,8 @@
 
 #include <climits>
 
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
@@ -23,10 +23,8 @@ std::string Signed(int64_t value, int bytes) {
   return LittleEndian(value, bytes);
 }
 
-class KeyOrderTest : public ::testing::Test {
+class KeyOrderTest : public RecordFolderTest {
  protected:
-  void SetUp() override { ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK); }
-
   // Creates a file for `c`, inserts its records and answers the tags read
   // forward (Get First / Get Next) and backward (Get Last / Get Previous).
   void ReadOrders(const OrderCase& c, std::string* forward, std::string* backward) {
@@ -45,11 +43,9 @@ class KeyOrderTest : public ::testing::Test {
          status = file.Get(RM_GET_PREVIOUS, 0))
       *backward += file.record().back();
   }
-
-  TempFolder folder_;
 };
 
-TEST_F(KeyOrderTest, RecordsFollowTheirKeyValues) {
+TEST_P(KeyOrderTest, RecordsFollowTheirKeyValues) {
   const uint16_t dup = RM_KEY_DUPLICATES;
   const uint16_t seg = RM_KEY_SEGMENTED;
   const uint16_t nocase = RM_KEY_CASE_INSENSITIVE;
@@ -108,7 +104,7 @@ TEST_F(KeyOrderTest, RecordsFollowTheirKeyValues) {
   }
 }
 
-TEST_F(KeyOrderTest, CaseInsensitiveUniqueKeysRefuseValuesDifferingInCaseOnly) {
+TEST_P(KeyOrderTest, CaseInsensitiveUniqueKeysRefuseValuesDifferingInCaseOnly) {
   std::string path = folder_.File("names.lf");
   RecordHandle file;
   ASSERT_EQ(file.Create(path, CreateBuffer(6, {{1, 6, RM_KEY_CASE_INSENSITIVE}})), RM_STATUS_OK);
@@ -125,7 +121,7 @@ TEST_F(KeyOrderTest, CaseInsensitiveUniqueKeysRefuseValuesDifferingInCaseOnly) {
   EXPECT_EQ(file.record(), "Smith ");
 }
 
-TEST_F(KeyOrderTest, PositioningReadsLandOnTheNearestRecord) {
+TEST_P(KeyOrderTest, PositioningReadsLandOnTheNearestRecord) {
   // Tags a..e over the values 10, 20, 20, 30 and a text key whose first record
   // begins with the probe: zero bytes after a text sort before any character.
   std::string path = folder_.File("seek.lf");
@@ -174,7 +170,7 @@ TEST_F(KeyOrderTest, PositioningReadsLandOnTheNearestRecord) {
   EXPECT_EQ(file.record().back(), 'c');
 }
 
-TEST_F(KeyOrderTest, AShorterTextFollowedByZerosFindsTheRecordsBeginningWithIt) {
+TEST_P(KeyOrderTest, AShorterTextFollowedByZerosFindsTheRecordsBeginningWithIt) {
   std::string path = folder_.File("codes.lf");
   RecordHandle file;
   ASSERT_EQ(file.Create(path, CreateBuffer(7, {{1, 7}})), RM_STATUS_OK);
@@ -189,7 +185,7 @@ TEST_F(KeyOrderTest, AShorterTextFollowedByZerosFindsTheRecordsBeginningWithIt) 
   EXPECT_EQ(file.record(), "SMITHSO");
 }
 
-TEST_F(KeyOrderTest, LongWalksReadEveryRecordOnce) {
+TEST_P(KeyOrderTest, LongWalksReadEveryRecordOnce) {
   // More records than one read-ahead batch, with a write in the middle of the
   // walk that the rest of the walk must see.
   std::string path = folder_.File("walk.lf");
@@ -217,6 +213,8 @@ TEST_F(KeyOrderTest, LongWalksReadEveryRecordOnce) {
   }
   EXPECT_EQ(expected, 1000);
 }
+
+RECORD_FOLDER_TEST_SUITE(KeyOrderTest);
 
 }  // namespace
 }  // namespace cw::testing

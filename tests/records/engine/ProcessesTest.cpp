@@ -7,16 +7,17 @@
 #include <memory>
 #include <thread>
 
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
 
-class ProcessesTest : public ::testing::Test {
+class ProcessesTest : public RecordFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
+    RecordFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     path_ = folder_.File("shared.lf");
     ASSERT_EQ(local_.Create(path_, PeopleLayout()), RM_STATUS_OK);
     ASSERT_EQ(local_.Open(path_), RM_STATUS_OK);
@@ -33,12 +34,11 @@ class ProcessesTest : public ::testing::Test {
 
   static std::string Code(const char* code) { return Padded(code, 8); }
 
-  TempFolder folder_;
   std::string path_;
   RecordHandle local_;
 };
 
-TEST_F(ProcessesTest, ALockHeldByAnotherProcessEndsWhenThatProcessIsKilled) {
+TEST_P(ProcessesTest, ALockHeldByAnotherProcessEndsWhenThatProcessIsKilled) {
   auto peer = StartPeer();
   ASSERT_EQ(peer->Ask("lock X"), "0");
   EXPECT_EQ(local_.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 0, Code("X")),
@@ -50,7 +50,7 @@ TEST_F(ProcessesTest, ALockHeldByAnotherProcessEndsWhenThatProcessIsKilled) {
   EXPECT_EQ(local_.Update(Person("X", "local")), RM_STATUS_OK);
 }
 
-TEST_F(ProcessesTest, AnUpdateOverAnotherProcessesChangeAnswers80) {
+TEST_P(ProcessesTest, AnUpdateOverAnotherProcessesChangeAnswers80) {
   auto peer = StartPeer();
   ASSERT_EQ(local_.Get(RM_GET_EQUAL, 0, Code("X")), RM_STATUS_OK);
   ASSERT_EQ(peer->Ask("read X"), "0");
@@ -60,7 +60,7 @@ TEST_F(ProcessesTest, AnUpdateOverAnotherProcessesChangeAnswers80) {
   EXPECT_EQ(local_.record(), Person("X", "peer"));
 }
 
-TEST_F(ProcessesTest, AnotherProcessesTransactionHoldsItsFileUntilItEnds) {
+TEST_P(ProcessesTest, AnotherProcessesTransactionHoldsItsFileUntilItEnds) {
   auto peer = StartPeer();
   ASSERT_EQ(peer->Ask("begin"), "0");
   ASSERT_EQ(peer->Ask("insert W peer"), "0");
@@ -72,7 +72,7 @@ TEST_F(ProcessesTest, AnotherProcessesTransactionHoldsItsFileUntilItEnds) {
   EXPECT_EQ(local_.Get(RM_GET_EQUAL, 0, Code("W")), RM_STATUS_OK);
 }
 
-TEST_F(ProcessesTest, AWalkShowsAnotherProcessesCommitsWithinMoments) {
+TEST_P(ProcessesTest, AWalkShowsAnotherProcessesCommitsWithinMoments) {
   // Get Next reads ahead; what it read ahead must not hide a later commit of
   // another workstation for longer than a moment.
   for (const char* code : {"P1", "P2", "P3"})
@@ -90,7 +90,7 @@ TEST_F(ProcessesTest, AWalkShowsAnotherProcessesCommitsWithinMoments) {
   EXPECT_EQ(local_.record(), Person("Y", "peer"));
 }
 
-TEST_F(ProcessesTest, AKilledTransactionLeavesNothingBehind) {
+TEST_P(ProcessesTest, AKilledTransactionLeavesNothingBehind) {
   auto peer = StartPeer();
   ASSERT_EQ(peer->Ask("begin"), "0");
   ASSERT_EQ(peer->Ask("insert W peer"), "0");
@@ -103,7 +103,7 @@ TEST_F(ProcessesTest, AKilledTransactionLeavesNothingBehind) {
   EXPECT_EQ(local_.Insert(Person("V", "local")), RM_STATUS_OK) << "nothing holds the file";
 }
 
-TEST_F(ProcessesTest, AnExclusiveOpenInAnotherProcessKeepsThisOneOut) {
+TEST_P(ProcessesTest, AnExclusiveOpenInAnotherProcessKeepsThisOneOut) {
   std::string exclusive = "open " + path_ + " " + std::to_string(RM_MODE_EXCLUSIVE);
   ChildProcess refused(PeerProgram(), {});
   EXPECT_EQ(refused.Ask(exclusive), std::to_string(RM_STATUS_INCOMPATIBLE_MODE))
@@ -116,6 +116,8 @@ TEST_F(ProcessesTest, AnExclusiveOpenInAnotherProcessKeepsThisOneOut) {
   EXPECT_EQ(peer.Wait(), 0);
   EXPECT_EQ(local_.Open(path_), RM_STATUS_OK);
 }
+
+RECORD_FOLDER_TEST_SUITE(ProcessesTest);
 
 }  // namespace
 }  // namespace cw::testing

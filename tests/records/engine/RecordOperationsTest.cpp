@@ -6,16 +6,18 @@
 #include <filesystem>
 #include <fstream>
 
+#include "records/server/DataFolderBinding.h"
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
 
-class RecordOperationsTest : public ::testing::Test {
+class RecordOperationsTest : public RecordFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK) << TestLibrary().LoadError();
+    RecordFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     path_ = folder_.File("people.lf");
     ASSERT_EQ(file_.Create(path_, PeopleLayout()), RM_STATUS_OK);
     ASSERT_EQ(file_.Open(path_), RM_STATUS_OK);
@@ -44,12 +46,11 @@ class RecordOperationsTest : public ::testing::Test {
     return codes;
   }
 
-  TempFolder folder_;
   std::string path_;
   RecordHandle file_;
 };
 
-TEST_F(RecordOperationsTest, ReadsFindRecordsAndTheirKeysInKeyOrder) {
+TEST_P(RecordOperationsTest, ReadsFindRecordsAndTheirKeysInKeyOrder) {
   InsertPeople({{"C3", "carol"}, {"A1", "Alice"}, {"B2", "bob"}});
 
   ASSERT_EQ(file_.Get(RM_GET_EQUAL, 0, Padded("B2", 8)), RM_STATUS_OK);
@@ -68,7 +69,7 @@ TEST_F(RecordOperationsTest, ReadsFindRecordsAndTheirKeysInKeyOrder) {
   EXPECT_EQ(RecordCount(), 3);
 }
 
-TEST_F(RecordOperationsTest, FailedReadsKeepTheCurrentRecord) {
+TEST_P(RecordOperationsTest, FailedReadsKeepTheCurrentRecord) {
   InsertPeople({{"A1", "x"}, {"B2", "y"}});
   ASSERT_EQ(file_.Get(RM_GET_LAST, 0), RM_STATUS_OK);
   EXPECT_EQ(file_.Get(RM_GET_NEXT, 0), RM_STATUS_END_OF_FILE);
@@ -77,7 +78,7 @@ TEST_F(RecordOperationsTest, FailedReadsKeepTheCurrentRecord) {
   EXPECT_EQ(file_.record().substr(0, 2), "A1");
 }
 
-TEST_F(RecordOperationsTest, UpdateAndDeleteChangeTheCurrentRecord) {
+TEST_P(RecordOperationsTest, UpdateAndDeleteChangeTheCurrentRecord) {
   InsertPeople({{"A1", "alice"}, {"B2", "bob"}});
   ASSERT_EQ(file_.Get(RM_GET_EQUAL, 0, Padded("A1", 8)), RM_STATUS_OK);
   ASSERT_EQ(file_.Update(Person("A1", "zoe", "note")), RM_STATUS_OK);
@@ -94,7 +95,7 @@ TEST_F(RecordOperationsTest, UpdateAndDeleteChangeTheCurrentRecord) {
   EXPECT_EQ(RecordCount(), 1);
 }
 
-TEST_F(RecordOperationsTest, StepsContinueFromADeletedRecord) {
+TEST_P(RecordOperationsTest, StepsContinueFromADeletedRecord) {
   InsertPeople({{"A1", "a"}, {"B2", "b"}, {"C3", "c"}});
   ASSERT_EQ(file_.Get(RM_GET_EQUAL, 0, Padded("B2", 8)), RM_STATUS_OK);
   ASSERT_EQ(file_.Delete(), RM_STATUS_OK);
@@ -104,7 +105,7 @@ TEST_F(RecordOperationsTest, StepsContinueFromADeletedRecord) {
   EXPECT_EQ(file_.record().substr(0, 2), "A1");
 }
 
-TEST_F(RecordOperationsTest, DuplicateValuesOfAUniqueKeyAnswerFive) {
+TEST_P(RecordOperationsTest, DuplicateValuesOfAUniqueKeyAnswerFive) {
   InsertPeople({{"A1", "same"}});
   EXPECT_EQ(file_.Insert(Person("A1", "other")), RM_STATUS_DUPLICATE_KEY);
   EXPECT_EQ(file_.Insert(Person("A2", "same")), RM_STATUS_OK) << "key 1 allows duplicates";
@@ -122,7 +123,7 @@ TEST_F(RecordOperationsTest, DuplicateValuesOfAUniqueKeyAnswerFive) {
   EXPECT_EQ(codes.Update("CCCC2222"), RM_STATUS_OK);
 }
 
-TEST_F(RecordOperationsTest, ArgumentsAreChecked) {
+TEST_P(RecordOperationsTest, ArgumentsAreChecked) {
   InsertPeople({{"A1", "a"}});
   std::string record = Person("B2", "b");
   char key[RM_KEY_BUFFER_SIZE] = {};
@@ -165,7 +166,7 @@ TEST_F(RecordOperationsTest, ArgumentsAreChecked) {
   EXPECT_EQ(file_.Get(RM_GET_NEXT, 1), RM_STATUS_DIFFERENT_KEY_NUMBER);
 }
 
-TEST_F(RecordOperationsTest, StatReportsTheLayoutAndTheRecordCount) {
+TEST_P(RecordOperationsTest, StatReportsTheLayoutAndTheRecordCount) {
   InsertPeople({{"A1", "a"}, {"B2", "b"}});
   std::string stat;
   ASSERT_EQ(file_.Stat(&stat), RM_STATUS_OK);
@@ -178,7 +179,7 @@ TEST_F(RecordOperationsTest, StatReportsTheLayoutAndTheRecordCount) {
   EXPECT_EQ(stat.substr(16), layout.substr(16)) << "key specifications as given to Create";
 }
 
-TEST_F(RecordOperationsTest, CreateRefusesAnExistingFileUnlessAskedToReplaceIt) {
+TEST_P(RecordOperationsTest, CreateRefusesAnExistingFileUnlessAskedToReplaceIt) {
   InsertPeople({{"A1", "a"}});
   ASSERT_EQ(file_.Close(), RM_STATUS_OK);
   RecordHandle other;
@@ -192,11 +193,12 @@ TEST_F(RecordOperationsTest, CreateRefusesAnExistingFileUnlessAskedToReplaceIt) 
   EXPECT_EQ(other.Create(path_, PeopleLayout(), RM_CREATE_REPLACE), RM_STATUS_OK);
   ASSERT_EQ(file_.Open(path_), RM_STATUS_OK);
   EXPECT_EQ(RecordCount(), 0);
+  if (OnServer()) return;
   for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
     EXPECT_EQ(entry.path().filename(), "people.lf") << "no temporary file is left behind";
 }
 
-TEST_F(RecordOperationsTest, CreateRefusesSpecificationsItCannotKeep) {
+TEST_P(RecordOperationsTest, CreateRefusesSpecificationsItCannotKeep) {
   struct Case {
     const char* name;
     std::string buffer;
@@ -237,7 +239,7 @@ TEST_F(RecordOperationsTest, CreateRefusesSpecificationsItCannotKeep) {
   }
 }
 
-TEST_F(RecordOperationsTest, OpenAnswersForMissingAndForeignFiles) {
+TEST_P(RecordOperationsTest, OpenAnswersForMissingAndForeignFiles) {
   std::ofstream(folder_.File("text.lf")) << "just some text, certainly no record file\n";
   std::ofstream(folder_.File("empty.lf")).flush();
   std::filesystem::create_directory(folder_.File("folder.lf"));
@@ -246,23 +248,25 @@ TEST_F(RecordOperationsTest, OpenAnswersForMissingAndForeignFiles) {
     std::string path;
     int8_t mode;
     int status;
+    bool localFile = false;  // about what lies in the folder, which a server does not look at
   };
   const Case cases[] = {
       {"missing file", folder_.File("missing.lf"), 0, RM_STATUS_FILE_NOT_FOUND},
       {"missing folder", folder_.File("no/such.lf"), 0, RM_STATUS_FILE_NOT_FOUND},
-      {"text file", folder_.File("text.lf"), 0, RM_STATUS_IO_ERROR},
-      {"empty file", folder_.File("empty.lf"), 0, RM_STATUS_IO_ERROR},
-      {"folder", folder_.File("folder.lf"), 0, RM_STATUS_IO_ERROR},
+      {"text file", folder_.File("text.lf"), 0, RM_STATUS_IO_ERROR, true},
+      {"empty file", folder_.File("empty.lf"), 0, RM_STATUS_IO_ERROR, true},
+      {"folder", folder_.File("folder.lf"), 0, RM_STATUS_IO_ERROR, true},
       {"empty name", "", 0, RM_STATUS_INVALID_FILE_NAME},
       {"unknown mode", path_, -7, RM_STATUS_INVALID_OPERATION},
   };
   for (const Case& c : cases) {
+    if (c.localFile && OnServer()) continue;
     RecordHandle handle;
     EXPECT_EQ(handle.Open(c.path, c.mode), c.status) << c.name;
   }
 }
 
-TEST_F(RecordOperationsTest, APositionBlockNotOpenAnswersThree) {
+TEST_P(RecordOperationsTest, APositionBlockNotOpenAnswersThree) {
   InsertPeople({{"A1", "a"}});
   PositionBlock open = file_.block();
   PositionBlock garbage;
@@ -304,7 +308,7 @@ TEST_F(RecordOperationsTest, APositionBlockNotOpenAnswersThree) {
       << "a block belongs to the client that opened it";
 }
 
-TEST_F(RecordOperationsTest, OpeningOverAnOpenBlockIsRefused) {
+TEST_P(RecordOperationsTest, OpeningOverAnOpenBlockIsRefused) {
   PositionBlock before = file_.block();
   char key[RM_KEY_BUFFER_SIZE] = {};
   path_.copy(key, path_.size());
@@ -315,7 +319,28 @@ TEST_F(RecordOperationsTest, OpeningOverAnOpenBlockIsRefused) {
   EXPECT_EQ(RecordCount(), 0) << "the handle still works";
 }
 
-TEST_F(RecordOperationsTest, StatusDescriptionsAreSentences) {
+TEST_P(RecordOperationsTest, AFolderWhoseBindingCannotBeUsedServesNoFiles) {
+  // Falling back to local files would split an office's records in two.
+  struct Case {
+    const char* name;
+    std::string binding;
+  };
+  const Case cases[] = {
+      {"no setting", "# nothing but a comment\n"},
+      {"unknown setting", "colour = blue\n"},
+      {"unreachable server",
+       "connection = host=" + folder_.File("no-server") + " dbname=none connect_timeout=2\n"},
+  };
+  ASSERT_EQ(file_.Close(), RM_STATUS_OK);
+  for (const Case& c : cases) {
+    std::ofstream(folder_.File(recmgr::kBindingFileName)) << c.binding;
+    RecordHandle handle;
+    EXPECT_EQ(handle.Open(path_), RM_STATUS_IO_ERROR) << c.name;
+    EXPECT_EQ(handle.Create(folder_.File("new.lf"), PeopleLayout()), RM_STATUS_IO_ERROR) << c.name;
+  }
+}
+
+TEST_P(RecordOperationsTest, StatusDescriptionsAreSentences) {
   EXPECT_EQ(TestLibrary().StatusText(3), "The file is not open");
   EXPECT_EQ(TestLibrary().StatusText(5),
             "The record has a key field containing a duplicate key value");
@@ -328,6 +353,8 @@ TEST_F(RecordOperationsTest, StatusDescriptionsAreSentences) {
     EXPECT_NE(text.back(), '.') << status << ": callers add their own full stop";
   }
 }
+
+RECORD_FOLDER_TEST_SUITE(RecordOperationsTest);
 
 }  // namespace
 }  // namespace cw::testing

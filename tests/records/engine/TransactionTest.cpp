@@ -2,18 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTesting.h"
 #include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
 
-class TransactionTest : public ::testing::Test {
+class TransactionTest : public RecordFolderTest {
  protected:
   void SetUp() override {
-    ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
+    RecordFolderTest::SetUp();
+    if (HasFatalFailure()) return;
     for (const char* name : {"first.lf", "second.lf"}) {
       paths_.push_back(folder_.File(name));
       auto& file = files_.emplace_back(std::make_unique<RecordHandle>());
@@ -46,12 +49,11 @@ class TransactionTest : public ::testing::Test {
     return names;
   }
 
-  TempFolder folder_;
   std::vector<std::string> paths_;
   std::vector<std::unique_ptr<RecordHandle>> files_;
 };
 
-TEST_F(TransactionTest, AbortUndoesEveryChangeInEveryFile) {
+TEST_P(TransactionTest, AbortUndoesEveryChangeInEveryFile) {
   std::string before0 = Names(0), before1 = Names(1);
   ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
   ChangeBothFiles();
@@ -63,7 +65,7 @@ TEST_F(TransactionTest, AbortUndoesEveryChangeInEveryFile) {
   EXPECT_EQ(FromLittleEndian(stat, 6, 4), 2);
 }
 
-TEST_F(TransactionTest, EndKeepsEveryChangeAndOthersSeeItOnlyThen) {
+TEST_P(TransactionTest, EndKeepsEveryChangeAndOthersSeeItOnlyThen) {
   ASSERT_EQ(files_[1]->Begin(), RM_STATUS_OK);
   ChangeBothFiles();
   EXPECT_EQ(Names(0), "deleted |kept    |") << "others read the last committed state";
@@ -77,7 +79,7 @@ TEST_F(TransactionTest, EndKeepsEveryChangeAndOthersSeeItOnlyThen) {
   EXPECT_EQ(Names(1), "changed |added   |");
 }
 
-TEST_F(TransactionTest, BeginEndAndAbortAnswerOutOfTurn) {
+TEST_P(TransactionTest, BeginEndAndAbortAnswerOutOfTurn) {
   EXPECT_EQ(files_[0]->End(), RM_STATUS_NO_TRANSACTION);
   EXPECT_EQ(files_[0]->Abort(), RM_STATUS_NO_TRANSACTION);
   ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
@@ -89,7 +91,7 @@ TEST_F(TransactionTest, BeginEndAndAbortAnswerOutOfTurn) {
   EXPECT_EQ(other.Abort(), RM_STATUS_OK);
 }
 
-TEST_F(TransactionTest, AFileClosedInsideATransactionStaysInIt) {
+TEST_P(TransactionTest, AFileClosedInsideATransactionStaysInIt) {
   ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
   ASSERT_EQ(files_[0]->Insert(Person("NEW", "added")), RM_STATUS_OK);
   ASSERT_EQ(files_[0]->Close(), RM_STATUS_OK);
@@ -99,9 +101,11 @@ TEST_F(TransactionTest, AFileClosedInsideATransactionStaysInIt) {
   EXPECT_EQ(Names(1), "deleted |kept    |");
 }
 
-TEST_F(TransactionTest, MoreFilesThanOneCommitCanHoldAreRefused) {
+TEST_P(TransactionTest, MoreFilesThanOneCommitCanHoldAreRefused) {
   // SQLite attaches ten files to the first one written; the twelfth is refused
-  // and the transaction goes on with the eleven.
+  // and the transaction goes on with the eleven. A server's transaction holds
+  // them all.
+  const int held = OnServer() ? 12 : 11;
   std::vector<std::unique_ptr<RecordHandle>> many;
   for (int i = 0; i < 12; ++i) {
     std::string path = folder_.File("many" + std::to_string(i) + ".lf");
@@ -110,18 +114,20 @@ TEST_F(TransactionTest, MoreFilesThanOneCommitCanHoldAreRefused) {
     ASSERT_EQ(file->Open(path), RM_STATUS_OK);
   }
   ASSERT_EQ(many[0]->Begin(), RM_STATUS_OK);
-  for (int i = 0; i < 11; ++i)
+  for (int i = 0; i < held; ++i)
     ASSERT_EQ(many[i]->Insert(Person("X", "x")), RM_STATUS_OK) << i;
-  EXPECT_EQ(many[11]->Insert(Person("X", "x")), RM_STATUS_TRANSACTION_ERROR);
+  if (held < 12) {
+    EXPECT_EQ(many[11]->Insert(Person("X", "x")), RM_STATUS_TRANSACTION_ERROR);
+  }
   ASSERT_EQ(many[0]->End(), RM_STATUS_OK);
   for (int i = 0; i < 12; ++i) {
     std::string stat;
     ASSERT_EQ(many[i]->Stat(&stat), RM_STATUS_OK);
-    EXPECT_EQ(FromLittleEndian(stat, 6, 4), i < 11 ? 1 : 0) << i;
+    EXPECT_EQ(FromLittleEndian(stat, 6, 4), i < held ? 1 : 0) << i;
   }
 }
 
-TEST_F(TransactionTest, StoppingTheLibraryAbortsTransactionsAndClosesEveryFile) {
+TEST_P(TransactionTest, StoppingTheLibraryAbortsTransactionsAndClosesEveryFile) {
   ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
   ChangeBothFiles();
   {
@@ -135,7 +141,7 @@ TEST_F(TransactionTest, StoppingTheLibraryAbortsTransactionsAndClosesEveryFile) 
   EXPECT_EQ(Names(1), "deleted |kept    |");
 }
 
-TEST_F(TransactionTest, ReadOnlyHandlesDoNotWrite) {
+TEST_P(TransactionTest, ReadOnlyHandlesDoNotWrite) {
   RecordHandle reader;
   ASSERT_EQ(reader.Open(paths_[0], RM_MODE_READ_ONLY), RM_STATUS_OK);
   EXPECT_EQ(reader.Insert(Person("NEW", "x")), RM_STATUS_ACCESS_DENIED);
@@ -143,6 +149,48 @@ TEST_F(TransactionTest, ReadOnlyHandlesDoNotWrite) {
   EXPECT_EQ(reader.Update(Person("GONE", "x")), RM_STATUS_ACCESS_DENIED);
   EXPECT_EQ(reader.Delete(), RM_STATUS_ACCESS_DENIED);
 }
+
+TEST_P(TransactionTest, AFailedWriteTakesBackOnlyItselfAndTheTransactionGoesOn) {
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->Insert(Person("NEW", "added")), RM_STATUS_OK);
+  EXPECT_EQ(files_[1]->Insert(Person("KEEP", "twice")), RM_STATUS_DUPLICATE_KEY);
+  ASSERT_EQ(files_[1]->Get(RM_GET_EQUAL, 0, Padded("KEEP", 8)), RM_STATUS_OK);
+  ASSERT_EQ(files_[1]->Update(Person("KEEP", "changed")), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->End(), RM_STATUS_OK);
+  EXPECT_EQ(Names(0), "deleted |kept    |added   |");
+  EXPECT_EQ(Names(1), "deleted |changed |");
+  std::string stat;
+  ASSERT_EQ(files_[1]->Stat(&stat), RM_STATUS_OK);
+  EXPECT_EQ(FromLittleEndian(stat, 6, 4), 2) << "the refused record is not counted";
+}
+
+TEST_P(TransactionTest, OneTransactionDoesNotSpanLocalAndServerFiles) {
+  if (!OnServer()) GTEST_SKIP() << "needs a folder bound to a server";
+  EXPECT_FALSE(std::filesystem::exists(paths_[0])) << "the file lives on the server";
+  TempFolder localFolder;
+  std::string localPath = localFolder.File("local.lf");
+  RecordHandle local;
+  ASSERT_EQ(local.Create(localPath, PeopleLayout()), RM_STATUS_OK);
+  ASSERT_EQ(local.Open(localPath), RM_STATUS_OK);
+
+  // Either kind first: the second is refused, the first goes on.
+  ASSERT_EQ(files_[0]->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(files_[0]->Insert(Person("S1", "server")), RM_STATUS_OK);
+  EXPECT_EQ(local.Insert(Person("L1", "local")), RM_STATUS_TRANSACTION_ERROR);
+  ASSERT_EQ(files_[0]->End(), RM_STATUS_OK);
+  ASSERT_EQ(local.Begin(), RM_STATUS_OK);
+  ASSERT_EQ(local.Insert(Person("L2", "local")), RM_STATUS_OK);
+  EXPECT_EQ(files_[1]->Insert(Person("S2", "server")), RM_STATUS_TRANSACTION_ERROR);
+  ASSERT_EQ(local.End(), RM_STATUS_OK);
+
+  EXPECT_EQ(Names(0), "deleted |kept    |server  |");
+  EXPECT_EQ(Names(1), "deleted |kept    |");
+  ASSERT_EQ(local.Get(RM_GET_FIRST, 0), RM_STATUS_OK);
+  EXPECT_EQ(local.record(), Person("L2", "local"));
+  EXPECT_EQ(local.Get(RM_GET_NEXT, 0), RM_STATUS_END_OF_FILE);
+}
+
+RECORD_FOLDER_TEST_SUITE(TransactionTest);
 
 }  // namespace
 }  // namespace cw::testing
