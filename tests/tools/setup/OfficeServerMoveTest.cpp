@@ -225,6 +225,7 @@ TEST_F(OfficeServerMoveTest, ADemoOfficeGoesToTheServerAndComesBackRecordForReco
   EXPECT_EQ(api_records, RecordsThroughApi(data, names));
   EXPECT_FALSE(fs::exists(binding_file));
   EXPECT_TRUE(ServerFiles().empty());
+  EXPECT_EQ(kExitOk, Run({"check", root})) << out_.str();
 
   // Moved once more, the files set aside by the first move stay out of it.
   ASSERT_EQ(kExitOk, Run({"move-to-server", root, conninfo_})) << err_.str();
