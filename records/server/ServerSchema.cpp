@@ -77,37 +77,46 @@ int CreateCatalogue(PgConnection* connection) {
       "NULL, next_position bigint NOT NULL, change_sequence bigint NOT NULL)");
 }
 
+int CreateRecordFileInTransaction(PgConnection* connection, const std::string& path,
+                                  const FileLayout& layout, bool replace, ServerFile* file) {
+  if (!IsRelativePath(path)) return RM_STATUS_INVALID_FILE_NAME;
+  if (!connection->InTransaction()) return RM_STATUS_NO_TRANSACTION;
+  int64_t existing;
+  int status = FindCatalogueRow(connection, path, true, &existing, nullptr);
+  if (status == RM_STATUS_OK) {
+    if (!replace) return RM_STATUS_FILE_EXISTS;
+    if ((status = DropFile(connection, existing))) return status;
+  } else if (status != RM_STATUS_FILE_NOT_FOUND) {
+    return status;
+  }
+  std::string createBuffer = layout.CreateBuffer();
+  const std::array<PgParam, 2> params = {std::string_view(path), std::string_view(createBuffer)};
+  PgResult result;
+  status = connection->Exec(
+      "INSERT INTO recmgr.files (path, create_buffer, record_count, next_position, "
+      "change_sequence) VALUES ($1, $2, 0, 1, 0) RETURNING id",
+      params, &result);
+  // Another client created the same path since the look-up above.
+  if (status == RM_STATUS_DUPLICATE_KEY) return RM_STATUS_FILE_EXISTS;
+  if (status) return status;
+  int64_t id = 0;
+  if (result.rows() != 1 || !result.Int64(0, 0, &id)) return RM_STATUS_IO_ERROR;
+  for (const std::string& statement : RecordsTableStatements(id, layout)) {
+    if ((status = connection->Exec(statement))) return status;
+  }
+  *file = ServerFile{id, path, layout, TableOf(id)};
+  return RM_STATUS_OK;
+}
+
 int CreateRecordFile(PgConnection* connection, const std::string& path, const FileLayout& layout,
                      bool replace, ServerFile* file) {
   if (!IsRelativePath(path)) return RM_STATUS_INVALID_FILE_NAME;
-  std::string createBuffer = layout.CreateBuffer();
-  int64_t id = 0;
+  ServerFile created;
   int status = InOwnTransaction(connection, [&]() -> int {
-    int64_t existing;
-    int status = FindCatalogueRow(connection, path, true, &existing, nullptr);
-    if (status == RM_STATUS_OK) {
-      if (!replace) return RM_STATUS_FILE_EXISTS;
-      if ((status = DropFile(connection, existing))) return status;
-    } else if (status != RM_STATUS_FILE_NOT_FOUND) {
-      return status;
-    }
-    const std::array<PgParam, 2> params = {std::string_view(path), std::string_view(createBuffer)};
-    PgResult result;
-    status = connection->Exec(
-        "INSERT INTO recmgr.files (path, create_buffer, record_count, next_position, "
-        "change_sequence) VALUES ($1, $2, 0, 1, 0) RETURNING id",
-        params, &result);
-    // Another client created the same path since the look-up above.
-    if (status == RM_STATUS_DUPLICATE_KEY) return RM_STATUS_FILE_EXISTS;
-    if (status) return status;
-    if (result.rows() != 1 || !result.Int64(0, 0, &id)) return RM_STATUS_IO_ERROR;
-    for (const std::string& statement : RecordsTableStatements(id, layout)) {
-      if ((status = connection->Exec(statement))) return status;
-    }
-    return RM_STATUS_OK;
+    return CreateRecordFileInTransaction(connection, path, layout, replace, &created);
   });
   if (status != RM_STATUS_OK) return status;
-  *file = ServerFile{id, path, layout, TableOf(id)};
+  *file = std::move(created);
   return RM_STATUS_OK;
 }
 
@@ -124,13 +133,28 @@ int FindRecordFile(PgConnection* connection, const std::string& path, ServerFile
   return RM_STATUS_OK;
 }
 
+int DropRecordFileInTransaction(PgConnection* connection, const std::string& path) {
+  if (!IsRelativePath(path)) return RM_STATUS_INVALID_FILE_NAME;
+  if (!connection->InTransaction()) return RM_STATUS_NO_TRANSACTION;
+  int64_t id;
+  if (int status = FindCatalogueRow(connection, path, true, &id, nullptr)) return status;
+  return DropFile(connection, id);
+}
+
 int DropRecordFile(PgConnection* connection, const std::string& path) {
   if (!IsRelativePath(path)) return RM_STATUS_INVALID_FILE_NAME;
-  return InOwnTransaction(connection, [&]() -> int {
-    int64_t id;
-    if (int status = FindCatalogueRow(connection, path, true, &id, nullptr)) return status;
-    return DropFile(connection, id);
-  });
+  return InOwnTransaction(connection,
+                          [&]() -> int { return DropRecordFileInTransaction(connection, path); });
+}
+
+int ListRecordFiles(PgConnection* connection, std::vector<std::string>* paths) {
+  PgResult result;
+  if (int status = connection->Exec("SELECT path FROM recmgr.files ORDER BY path", {}, &result))
+    return status;
+  paths->clear();
+  for (int row = 0; row < result.rows(); ++row)
+    paths->emplace_back(result.Bytes(row, 0));
+  return RM_STATUS_OK;
 }
 
 }  // namespace cw::recmgr

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "records/engine/FileLayout.h"
 #include "records/server/PgConnection.h"
@@ -49,6 +50,14 @@ int CreateCatalogue(PgConnection* connection);
 int CreateRecordFile(PgConnection* connection, const std::string& path, const FileLayout& layout,
                      bool replace, ServerFile* file);
 
+// CreateRecordFile inside the caller's open transaction, which it neither
+// commits nor rolls back: the file is there for others once the caller
+// commits, and gone with a rollback, so that many files are made at once.
+// Answers as CreateRecordFile (39 when no transaction is open); after a
+// failure the caller rolls back.
+int CreateRecordFileInTransaction(PgConnection* connection, const std::string& path,
+                                  const FileLayout& layout, bool replace, ServerFile* file);
+
 // Finds record file `path`: 0, or 12 when there is none; 2 when its create
 // buffer is not one this library reads.
 int FindRecordFile(PgConnection* connection, const std::string& path, ServerFile* file);
@@ -56,5 +65,11 @@ int FindRecordFile(PgConnection* connection, const std::string& path, ServerFile
 // Drops record file `path` and its records in one transaction: 0, or 12 when
 // there is none; 37 and nothing done inside a transaction of the caller's.
 int DropRecordFile(PgConnection* connection, const std::string& path);
+// DropRecordFile inside the caller's open transaction (39 when none is open),
+// which it neither commits nor rolls back.
+int DropRecordFileInTransaction(PgConnection* connection, const std::string& path);
+
+// The paths of every record file in the catalogue, in byte order.
+int ListRecordFiles(PgConnection* connection, std::vector<std::string>* paths);
 
 }  // namespace cw::recmgr

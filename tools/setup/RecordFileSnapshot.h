@@ -51,6 +51,11 @@ class RecordFileSnapshot {
   void Read(std::size_t index,
             const std::function<void(const char* data, std::size_t size)>& sink) const;
 
+  // The connection that holds file `index` (in the order given), inside its
+  // read transaction: what it reads is the file at the moment of the
+  // snapshot. Owned by the snapshot; the caller must not end its transaction.
+  sqlite3* Database(std::size_t index) const { return connections_[index]; }
+
  private:
   // Takes every lock once; false when a file was busy (then none is held).
   bool TryLockAll();

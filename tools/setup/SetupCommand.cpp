@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -12,6 +13,7 @@
 #include "tools/setup/Interruption.h"
 #include "tools/setup/OfficeBackup.h"
 #include "tools/setup/OfficeCheck.h"
+#include "tools/setup/OfficeServerMove.h"
 #include "tools/setup/RecordFileInspector.h"
 #include "tools/setup/SetupEnvironment.h"
 #include "tools/setup/SetupError.h"
@@ -115,10 +117,48 @@ void PrintSummary(const std::vector<FileSummary>& files, std::ostream& out) {
   }
 }
 
+// The topmost folder of `path` (itself included) that does not exist yet, if any.
+std::optional<std::filesystem::path> FirstMissingFolder(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  fs::path top = fs::absolute(path).lexically_normal();
+  if (fs::exists(top, error)) return std::nullopt;
+  while (top.parent_path() != top && !fs::exists(top.parent_path(), error))
+    top = top.parent_path();
+  return top;
+}
+
+// Removes an environment init made: the folders made for it, or, in a root
+// that was there before, what init put in it.
+void RemoveEnvironment(const EnvironmentPaths& paths,
+                       const std::optional<std::filesystem::path>& made_top) {
+  std::error_code error;
+  if (made_top) {
+    std::filesystem::remove_all(*made_top, error);
+    return;
+  }
+  for (const std::string& folder : {paths.data_folder, paths.config_folder, paths.reports_folder})
+    std::filesystem::remove_all(folder, error);
+}
+
+void PrintMoveReport(const std::string& done, const MoveReport& report, std::ostream& out) {
+  out << "# " << done << ": " << report.files.size() << " record files in " << report.seconds
+      << " s, one transaction on the server.\n";
+  out << "# Records per file (where they were, where they are):\n";
+  for (const MovedRecordFile& file : report.files) {
+    std::string path = file.path;
+    path.resize(std::max<std::size_t>(path.size(), 56), ' ');
+    out << "#   " << path << " " << file.source_records << " " << file.target_records << "\n";
+  }
+  if (!report.aside_folder.empty())
+    out << "# The local record files were moved into " << report.aside_folder
+        << "; remove it once the office works on the server.\n";
+}
+
 int Init(const std::vector<std::string>& args, std::ostream& out, const CommandContext& context) {
   const ParsedArguments parsed =
       Parse(args, 1, {"--demo", "--force"},
-            {"--clients", "--seed", "--workstation", "--program-folder", "--sysop"}, 1);
+            {"--clients", "--seed", "--workstation", "--program-folder", "--sysop", "--server"}, 1);
   InitOptions options;
   options.root = parsed.positional[0];
   options.demo = parsed.Has("--demo");
@@ -140,10 +180,23 @@ int Init(const std::vector<std::string>& args, std::ostream& out, const CommandC
   // failure does; a half-made office would only be refused by the next run.
   // Backup and restore do the same.
   InterruptionGuard interruption;
+  const std::optional<std::string> server = parsed.Last("--server");
+  // A server that cannot take the office is found before the office is made.
+  if (server) CheckServerForOffice(*server, false);
+  const std::optional<std::filesystem::path> made_top = FirstMissingFolder(options.root);
   const InitResult result = InitEnvironment(options);
   out << "# Casewright environment in " << result.paths.root << "\n";
   out << "# Record files and their records:\n";
   PrintSummary(result.files, out);
+  if (server) {
+    try {
+      PrintMoveReport("Moved onto the server",
+                      MoveOfficeToServer(result.paths.data_folder, *server, false), out);
+    } catch (...) {
+      RemoveEnvironment(result.paths, made_top);
+      throw;
+    }
+  }
   out << "# Use it with:\n";
   out << "export CASEWRIGHT_REGISTRY=" << ShellQuoted(result.paths.registry_file) << "\n";
   out << "export CASEWRIGHT_WINDIR=" << ShellQuoted(result.paths.config_folder) << "\n";
@@ -285,6 +338,24 @@ int Restore(const std::vector<std::string>& args, std::ostream& out) {
   return kExitOk;
 }
 
+int MoveToServer(const std::vector<std::string>& args, std::ostream& out) {
+  const ParsedArguments parsed = Parse(args, 1, {"--replace"}, {}, 2);
+  InterruptionGuard interruption;
+  const std::string data = EnvironmentPathsOf(parsed.positional[0]).data_folder;
+  PrintMoveReport("Moved " + data + " onto the server",
+                  MoveOfficeToServer(data, parsed.positional[1], parsed.Has("--replace")), out);
+  return kExitOk;
+}
+
+int MoveToFiles(const std::vector<std::string>& args, std::ostream& out) {
+  const ParsedArguments parsed = Parse(args, 1, {}, {}, 1);
+  InterruptionGuard interruption;
+  const std::string data = EnvironmentPathsOf(parsed.positional[0]).data_folder;
+  PrintMoveReport("Moved the records of " + data + " back into local files",
+                  MoveOfficeToFiles(data), out);
+  return kExitOk;
+}
+
 }  // namespace
 
 std::string HelpText() {
@@ -292,7 +363,7 @@ std::string HelpText() {
          "Sets up what the Casewright client program needs, and looks inside record files.\n"
          "\n"
          "  cwsetup init DIR [--demo] [--clients N] [--seed S] [--workstation ID] [--force]\n"
-         "               [--program-folder DIR] [--sysop FIELD=VALUE]...\n"
+         "               [--program-folder DIR] [--sysop FIELD=VALUE]... [--server CONNECTION]\n"
          "      Creates an environment under DIR: data/ (every data file; data/cmdata/ holds\n"
          "      the case manager's templates), config/registry.reg (the settings),\n"
          "      config/Cwnv.ini (the workstation ID, \"01\" unless --workstation) and reports/\n"
@@ -303,6 +374,8 @@ std::string HelpText() {
          ") with about 2 matters and 10 transactions each; --seed varies it.\n"
          "      --force replaces an environment DIR already holds. --program-folder also\n"
          "      writes the program folder's files there. --sysop changes a system option.\n"
+         "      --server CONNECTION then moves the records onto that PostgreSQL server as\n"
+         "      move-to-server does; a failure leaves no folder and no server files.\n"
          "\n"
          "  cwsetup rights DIR [--reset] [--file N=Y|N]... [--function N=Y|N]... [--report "
          "N=Y|N]...\n"
@@ -334,9 +407,23 @@ std::string HelpText() {
          "      Checks a backup against its manifest and copies it into DATA_FOLDER (new or\n"
          "      empty), synced, read back and checked.\n"
          "\n"
+         "  cwsetup move-to-server DIR CONNECTION [--replace]\n"
+         "      Moves every record file of DIR/data (and below) onto the PostgreSQL server\n"
+         "      CONNECTION names (a libpq connection string without a password: the password\n"
+         "      comes from ~/.pgpass or the server's own authentication) in one transaction,\n"
+         "      positions, versions and counters kept and the records counted on both sides;\n"
+         "      then binds the data folder (DIR/data/recmgr-server.conf) and moves the local\n"
+         "      record files into DIR/data/.local-files-TIME/. Text files stay. Refuses a bound\n"
+         "      folder, a file another program is writing, and a database that holds record\n"
+         "      files already (unless --replace). Close the programs using the office first.\n"
+         "  cwsetup move-to-files DIR\n"
+         "      The reverse: writes the server's record files back into DIR/data as local\n"
+         "      record files, counted on both sides, removes the binding file and drops the\n"
+         "      server's files, all in one server transaction.\n"
+         "\n"
          "Exit codes: 0 done, 1 failed or check found problems, 2 bad arguments, 128 + the\n"
-         "signal when stopped (130 for Ctrl-C). A failed or stopped init, backup or restore\n"
-         "leaves nothing half-made.\n";
+         "signal when stopped (130 for Ctrl-C). A failed or stopped init, backup, restore or\n"
+         "move leaves nothing half-made.\n";
 }
 
 int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -356,6 +443,8 @@ int RunSetupCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (command == "program-files") return ProgramFiles(args, out, context);
     if (command == "backup") return Backup(args, out);
     if (command == "restore") return Restore(args, out);
+    if (command == "move-to-server") return MoveToServer(args, out);
+    if (command == "move-to-files") return MoveToFiles(args, out);
     throw UsageError(command.empty() ? "No command given." : "Unknown command " + command + ".");
   } catch (const UsageError& error) {
     err << "cwsetup: " << ConsoleText(error.what()) << "\nTry 'cwsetup --help'.\n";

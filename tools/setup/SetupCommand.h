@@ -26,7 +26,8 @@ inline constexpr int kExitUsage = 2;
 inline constexpr int kExitInterrupted = 128;
 
 // Runs one cwsetup command line (`args` without the program name): init,
-// rights, check, stat, dump, tabledef, program-files or help (HelpText). Results go to
+// rights, check, stat, dump, tabledef, program-files, backup, restore, move-to-server,
+// move-to-files or help (HelpText). Results go to
 // `out`, messages to `err`. Returns kExitOk, kExitFailure when the work failed
 // (nothing half-made is left behind by init), or kExitUsage for bad arguments.
 //

@@ -220,5 +220,49 @@ TEST_F(ServerSchemaTest, KeyBytesOrderByteByByteWhateverTheDatabasesCollation) {
     EXPECT_EQ(sorted.Bytes(i, 0), expected[i]) << i;
 }
 
+// Many files made and dropped in one transaction of the caller's: all of
+// them, or with a rollback none, and never outside a transaction.
+TEST_F(ServerSchemaTest, FilesMadeAndDroppedInTheCallersTransactionStandOrFallTogether) {
+  recmgr::PgConnection* db = connection_.get();
+  ServerFile file;
+  EXPECT_EQ(recmgr::CreateRecordFileInTransaction(db, "a.lf", clients_, false, &file),
+            RM_STATUS_NO_TRANSACTION);
+  EXPECT_EQ(recmgr::DropRecordFileInTransaction(db, "a.lf"), RM_STATUS_NO_TRANSACTION);
+
+  ASSERT_EQ(db->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(recmgr::CreateRecordFileInTransaction(db, "a.lf", clients_, false, &file),
+            RM_STATUS_OK);
+  const std::string rolled_back_table = file.table;
+  ASSERT_EQ(recmgr::CreateRecordFileInTransaction(db, "b.lf", matters_, false, &file),
+            RM_STATUS_OK);
+  ASSERT_EQ(db->Rollback(), RM_STATUS_OK);
+  std::vector<std::string> paths;
+  ASSERT_EQ(recmgr::ListRecordFiles(db, &paths), RM_STATUS_OK);
+  EXPECT_TRUE(paths.empty());
+  EXPECT_FALSE(TableExists(rolled_back_table));
+
+  ASSERT_EQ(db->Begin(), RM_STATUS_OK);
+  for (const char* path : {"b.lf", "a.lf", "cmdata/c.lf"})
+    ASSERT_EQ(recmgr::CreateRecordFileInTransaction(db, path, clients_, false, &file),
+              RM_STATUS_OK);
+  EXPECT_EQ(recmgr::CreateRecordFileInTransaction(db, "a.lf", matters_, false, &file),
+            RM_STATUS_FILE_EXISTS);
+  ASSERT_EQ(db->Rollback(), RM_STATUS_OK);
+  ASSERT_EQ(db->Begin(), RM_STATUS_OK);
+  for (const char* path : {"b.lf", "a.lf", "cmdata/c.lf"})
+    ASSERT_EQ(recmgr::CreateRecordFileInTransaction(db, path, clients_, false, &file),
+              RM_STATUS_OK);
+  ASSERT_EQ(db->Commit(), RM_STATUS_OK);
+  ASSERT_EQ(recmgr::ListRecordFiles(db, &paths), RM_STATUS_OK);
+  EXPECT_EQ(paths, (std::vector<std::string>{"a.lf", "b.lf", "cmdata/c.lf"}));
+
+  ASSERT_EQ(db->Begin(), RM_STATUS_OK);
+  ASSERT_EQ(recmgr::DropRecordFileInTransaction(db, "a.lf"), RM_STATUS_OK);
+  EXPECT_EQ(recmgr::DropRecordFileInTransaction(db, "a.lf"), RM_STATUS_FILE_NOT_FOUND);
+  ASSERT_EQ(db->Rollback(), RM_STATUS_OK);
+  ASSERT_EQ(recmgr::ListRecordFiles(db, &paths), RM_STATUS_OK);
+  EXPECT_EQ(paths.size(), 3u);
+}
+
 }  // namespace
 }  // namespace cw::testing
