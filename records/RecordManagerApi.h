@@ -111,6 +111,10 @@ enum {
   RM_MODE_EXCLUSIVE = -4 /* no other client may open the file while this handle is open */
 };
 
+/* A data folder holding a file of this name is bound to a record server: every
+ * record file in it or below it lives on that server, not in the folder. */
+#define RM_SERVER_BINDING_FILE "recmgr-server.conf"
+
 /* Create: key number that refuses an existing file (passed as 255 or -1). */
 enum { RM_CREATE_FAIL_IF_EXISTS = -1, RM_CREATE_REPLACE = 0 };
 

@@ -22,8 +22,8 @@
 #include "platform/qt/QtMessageBoxService.h"
 #include "platform/qt/TerminationSignalWatch.h"
 #include "records/LoadedRecordManager.h"
+#include "records/OfficeRecordFileService.h"
 #include "records/RecordFileLayer.h"
-#include "records/RecordFileService.h"
 
 namespace {
 
@@ -72,7 +72,9 @@ int main(int argc, char** argv) {
 
   cw::LoadedRecordManager record_manager;
   cw::RecordFileLayer layer(record_manager);
-  cw::LocalRecordFileService record_files(env);
+  // Record files of a data folder bound to a record server are asked of the
+  // record manager; all others are files.
+  cw::OfficeRecordFileService record_files(env, record_manager);
   cw::SuiteIntegration suite({runtime_folder,
                               {"zovozuri", "TClientF", cw::TClientF::Caption().toStdString(),
                                static_cast<std::int64_t>(QApplication::applicationPid())},

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "records/RecordManagerApi.h"
+
 namespace cw::recmgr {
 
 // The file that binds a data folder to a PostgreSQL server: every record file
@@ -12,7 +14,7 @@ namespace cw::recmgr {
 // "service = <service name>"; "#" starts a comment line. Passwords come from
 // the user's password file or the server's own authentication, never from
 // this file, which every user of the office can read.
-inline constexpr char kBindingFileName[] = "recmgr-server.conf";
+inline constexpr char kBindingFileName[] = RM_SERVER_BINDING_FILE;
 
 struct DataFolderBinding {
   std::string folder;       // the folder holding the binding file, absolute
