@@ -1,6 +1,7 @@
 // Crash safety: a process moving money between two files inside transactions
 // is killed at random moments, again and again. After every kill both files
-// are sound and not a cent is lost or made.
+// are sound and not a cent is lost or made: a local file's journal rolls the
+// killed transaction back, a server its dead session's.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,9 +10,10 @@
 #include <random>
 #include <thread>
 
+#include "records/server/DataFolderBinding.h"
+#include "tests/records/engine/RecordFolderTesting.h"
 #include "tests/records/engine/RecordManagerTestAccounts.h"
 #include "tests/records/engine/RecordManagerTesting.h"
-#include "tests/support/TempFolder.h"
 
 namespace cw::testing {
 namespace {
@@ -33,10 +35,10 @@ std::string IntegrityCheck(const std::string& path) {
   return verdict;
 }
 
-TEST(CrashTest, TransactionsSurviveTheirProcessBeingKilledAtAnyMoment) {
-  ASSERT_EQ(TestLibrary().Load(), RM_STATUS_OK);
-  TempFolder folder;
-  const std::string paths[2] = {folder.File("first.lf"), folder.File("second.lf")};
+class CrashTest : public RecordFolderTest {};
+
+TEST_P(CrashTest, TransactionsSurviveTheirProcessBeingKilledAtAnyMoment) {
+  const std::string paths[2] = {folder_.File("first.lf"), folder_.File("second.lf")};
   for (const std::string& path : paths)
     ASSERT_EQ(CreateAccounts(path), RM_STATUS_OK);
   const int64_t expected = 2 * kAccounts * kOpeningBalance;
@@ -58,15 +60,22 @@ TEST(CrashTest, TransactionsSurviveTheirProcessBeingKilledAtAnyMoment) {
       total += fileTotal;
     }
     ASSERT_EQ(total, expected) << "run " << run;
+    if (OnServer()) continue;
     for (const std::string& path : paths)
       ASSERT_EQ(IntegrityCheck(path), "ok") << "run " << run << " " << path;
   }
+  // No journal left beside local files; nothing made in a bound folder.
   std::vector<std::string> left;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
     left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"first.lf", "second.lf"}));
+  const std::vector<std::string> expectedLeft =
+      OnServer() ? std::vector<std::string>{recmgr::kBindingFileName}
+                 : std::vector<std::string>{"first.lf", "second.lf"};
+  EXPECT_EQ(left, expectedLeft);
 }
+
+RECORD_FOLDER_TEST_SUITE(CrashTest);
 
 }  // namespace
 }  // namespace cw::testing

@@ -16,13 +16,22 @@
 //                          moves amounts between the accounts of files A and B
 //                          inside transactions, forever; writes "ready" after
 //                          its first commit. The crash test kills it.
+//   recmgr_peer count FILE N read|lock
+//                          adds 1 to account 1 of FILE N times, each in a
+//                          transaction of its own that reads the account
+//                          plainly or with a lock; a transaction refused
+//                          (80, 84, 85) is aborted and tried again. Writes
+//                          "done RETRIES", or "failed STATUS" and ends with 1
+//                          on any other status.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <iostream>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/records/engine/RecordManagerTestAccounts.h"
 #include "tests/records/engine/RecordManagerTesting.h"
@@ -89,6 +98,41 @@ int Move(const std::string& first, const std::string& second, unsigned seed) {
   }
 }
 
+bool Refused(int status) {
+  return status == RM_STATUS_CONFLICT || status == RM_STATUS_RECORD_LOCKED ||
+         status == RM_STATUS_FILE_LOCKED;
+}
+
+int Count(const std::string& path, int increments, const std::string& read) {
+  const uint16_t lockBias = read == "lock" ? RM_LOCK_SINGLE_NO_WAIT : 0;
+  RecordHandle file;
+  int status = file.Open(path);
+  std::mt19937 random(static_cast<unsigned>(::getpid()));
+  // A refused workstation steps back a moment, so that the one holding the
+  // file gets the processor to commit rather than all of them spinning.
+  std::uniform_int_distribution<int> backOff(0, 2000);
+  long retries = 0;
+  for (int done = 0; status == RM_STATUS_OK && done < increments;) {
+    status = file.Begin();
+    if (status == RM_STATUS_OK) status = AddToAccount(file, 1, 1, lockBias);
+    if (status == RM_STATUS_OK) status = file.End();
+    if (status == RM_STATUS_OK) {
+      ++done;
+    } else if (Refused(status)) {
+      file.Abort();  // 39 when End already ended it
+      ++retries;
+      status = RM_STATUS_OK;
+      std::this_thread::sleep_for(std::chrono::microseconds(backOff(random)));
+    }
+  }
+  if (status != RM_STATUS_OK) {
+    std::cout << "failed " << status << std::endl;
+    return 1;
+  }
+  std::cout << "done " << retries << std::endl;
+  return 0;
+}
+
 // The superuser ignores permissions; "nobody" (65534) does not.
 bool DropPrivileges() {
   constexpr uid_t kNobody = 65534;
@@ -102,6 +146,8 @@ bool DropPrivileges() {
 int main(int argc, char** argv) {
   if (argc == 5 && std::string(argv[1]) == "move")
     return cw::testing::Move(argv[2], argv[3], static_cast<unsigned>(std::stoul(argv[4])));
+  if (argc == 5 && std::string(argv[1]) == "count")
+    return cw::testing::Count(argv[2], std::stoi(argv[3]), argv[4]);
   if (argc == 2 && std::string(argv[1]) == "--unprivileged" && !cw::testing::DropPrivileges())
     return 3;
   return cw::testing::Serve();

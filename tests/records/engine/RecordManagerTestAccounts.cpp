@@ -10,14 +10,13 @@ std::string Number(uint32_t number) {
   return LittleEndian(number, 4);
 }
 
-// Adds `amount` to the balance of account `number`.
-int Add(RecordHandle& file, uint32_t number, int64_t amount) {
-  if (int status = file.Get(RM_GET_EQUAL, 0, Number(number))) return status;
+}  // namespace
+
+int AddToAccount(RecordHandle& file, uint32_t number, int64_t amount, uint16_t lockBias) {
+  if (int status = file.Get(RM_GET_EQUAL + lockBias, 0, Number(number))) return status;
   int64_t balance = FromLittleEndian(file.record(), 4, 8);
   return file.Update(Account(number, balance + amount));
 }
-
-}  // namespace
 
 std::string Account(uint32_t number, int64_t balance) {
   return Number(number) + LittleEndian(balance, 8);
@@ -41,8 +40,8 @@ int MoveBetweenAccounts(RecordHandle files[2], std::mt19937& random) {
   std::uniform_int_distribution<int> file(0, 1);
   std::uniform_int_distribution<int64_t> amount(1, 100);
   int64_t moved = amount(random);
-  if (int status = Add(files[file(random)], account(random), -moved)) return status;
-  return Add(files[file(random)], account(random), moved);
+  if (int status = AddToAccount(files[file(random)], account(random), -moved)) return status;
+  return AddToAccount(files[file(random)], account(random), moved);
 }
 
 int ChurnScratchAccounts(RecordHandle& file, unsigned round) {

@@ -17,6 +17,9 @@ inline constexpr int64_t kOpeningBalance = 1000;
 std::string Account(uint32_t number, int64_t balance);
 // Creates `path` with kAccounts accounts holding kOpeningBalance each.
 int CreateAccounts(const std::string& path);
+// Adds `amount` to the balance of account `number`, read first with the Get
+// Equal bias `lockBias` (0 for a plain read, or a lock bias): two operations.
+int AddToAccount(RecordHandle& file, uint32_t number, int64_t amount, uint16_t lockBias = 0);
 // Moves a random amount from a random account of one file to a random account
 // of the other (or the same) file: two updates.
 int MoveBetweenAccounts(RecordHandle files[2], std::mt19937& random);
