@@ -22,8 +22,13 @@
 // The files then hold what the record manager would have written (the office
 // set-up checks that both ways leave the same bytes and keys).
 //
+// ProgramLastName runs twice: on the office's local files (Local) and on the
+// same office moved to a record server the benchmark starts (Server, made only
+// when it runs; SQL on the local files has nothing to work on there).
+//
 // Each iteration times the replace SMITH -> SMYTHE only; the way back runs with
-// the timer paused, through SQL for both benchmarks.
+// the timer paused, through SQL on local files and through the program on the
+// server.
 //
 // Run with scripts/bench.sh replace (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the office on another disk (default: /tmp).
@@ -40,6 +45,7 @@
 #include <string>
 
 #include "bench/BenchOffice.h"
+#include "bench/BenchServer.h"
 #include "data/CWWDatModU.h"
 #include "data/DM2U.h"
 #include "grid/GlobalReplace.h"
@@ -47,6 +53,7 @@
 #include "platform/TextUtil.h"
 #include "records/FieldCodecs.h"
 #include "records/LoadedRecordManager.h"
+#include "tools/setup/OfficeServerMove.h"
 
 namespace {
 
@@ -198,13 +205,18 @@ struct GridTables {
   cw::Table clients;
 };
 
+// A demo office with its upper-case Smiths; with a `server`, moved onto it.
 struct Office {
-  Office() {
+  explicit Office(const std::string& name, const cw::bench::BenchServer* server = nullptr)
+      : on_server(server != nullptr) {
     cw::SetMessageBoxService(&boxes);
-    demo = std::make_unique<cw::bench::DemoOffice>("casewright-replace-bench", kClients, manager);
+    demo = std::make_unique<cw::bench::DemoOffice>(name, kClients, manager);
     data_folder = demo->data_folder();
     MakeUpperCaseSmiths();
-    CheckBothWaysAgree();
+    if (on_server)
+      cw::setup::MoveOfficeToServer(data_folder, server->conninfo(), false);
+    else
+      CheckBothWaysAgree();
   }
   ~Office() { cw::SetMessageBoxService(nullptr); }
 
@@ -251,24 +263,35 @@ struct Office {
   cw::bench::SilentBoxes boxes;
   cw::LoadedRecordManager manager;
   std::unique_ptr<cw::bench::DemoOffice> demo;
+  bool on_server;
   std::string data_folder;
   int upper_case = 0;
   int mixed_case = 0;
 };
 
-Office& TheOffice() {
-  static Office office;
+Office& LocalOffice() {
+  static Office office("casewright-replace-bench");
   return office;
 }
 
-void ProgramLastName(benchmark::State& state) {
-  Office& office = TheOffice();
+Office& ServerOffice() {
+  static struct {
+    cw::bench::BenchServer server;
+    Office office{"casewright-replace-bench-server", &server};
+  } bound;
+  return bound.office;
+}
+
+void ProgramLastName(benchmark::State& state, Office& (*office_of)()) {
+  Office& office = office_of();
   GridTables grid(office.manager, office.data_folder);
-  RawFiles raw(office.data_folder);
+  std::unique_ptr<RawFiles> raw;
+  if (!office.on_server) raw = std::make_unique<RawFiles>(office.data_folder);
   for (auto _ : state) {
     if (grid.Replace(kFind, kReplace) != office.upper_case) state.SkipWithError("wrong count");
     state.PauseTiming();
-    raw.Replace(kReplace, kFind);
+    const int back = raw ? raw->Replace(kReplace, kFind) : grid.Replace(kReplace, kFind);
+    if (back != office.upper_case) state.SkipWithError("wrong count on the way back");
     state.ResumeTiming();
   }
   state.counters["changed"] = office.upper_case;
@@ -276,7 +299,7 @@ void ProgramLastName(benchmark::State& state) {
 }
 
 void RawSqlLastName(benchmark::State& state) {
-  Office& office = TheOffice();
+  Office& office = LocalOffice();
   RawFiles raw(office.data_folder);
   for (auto _ : state) {
     if (raw.Replace(kFind, kReplace) != office.upper_case) state.SkipWithError("wrong count");
@@ -289,7 +312,12 @@ void RawSqlLastName(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ProgramLastName)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(ProgramLastName, Local, &LocalOffice)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(ProgramLastName, Server, &ServerOffice)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(RawSqlLastName)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

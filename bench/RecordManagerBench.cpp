@@ -1,7 +1,10 @@
 // The record manager against SQLite used directly, doing the same work on the
 // same data: 100,000 records of 393 bytes with three keys (an auto-increment
 // number, a unique 7-character code, and last + first name, case-insensitive
-// with duplicates), as the suite's client file has.
+// with duplicates), as the suite's client file has. Our side runs twice: on
+// a local folder and on a folder bound to a record server the benchmark starts
+// (Local... and Server... below; the server side is made only when one of its
+// benchmarks runs).
 //
 // Run with scripts/bench.sh recmgr: a Release build without sanitizers, so that
 // the library beside the program is the optimised one.
@@ -19,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchServer.h"
 #include "records/RecordManagerApi.h"
 #include "records/RecordManagerLoader.h"
 
@@ -173,13 +177,17 @@ class Raw {
   char record_[kRecordLength];
 };
 
+// A fresh folder in $CASEWRIGHT_BENCH_DIR (default /tmp).
+std::string MakeFolder() {
+  const char* configured = std::getenv("CASEWRIGHT_BENCH_DIR");
+  std::string pattern = std::string(configured ? configured : "/tmp") + "/casewright-bench-XXXXXX";
+  Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+  return pattern;
+}
+
 struct Data {
   Data() {
-    const char* configured = std::getenv("CASEWRIGHT_BENCH_DIR");
-    std::string pattern =
-        std::string(configured ? configured : "/tmp") + "/casewright-bench-XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
-    folder = pattern;
+    folder = MakeFolder();
     ours = std::make_unique<Ours>(folder + "/clients.lf");
     raw = std::make_unique<Raw>(folder + "/clients.db");
     std::mt19937 random(42);
@@ -214,8 +222,40 @@ Data& Shared() {
   return data;
 }
 
-void OursGetNext(benchmark::State& state) {
-  Ours& ours = *Shared().ours;
+// The same records through our library in a folder bound to a record server.
+struct ServerData {
+  ServerData() : folder(MakeFolder()) {
+    server.Bind(folder);
+    ours = std::make_unique<Ours>(folder + "/clients.lf");
+    std::mt19937 random(42);
+    Check(ours->Call(RM_BEGIN_TRANSACTION, nullptr, 0, "", 0) == 0, "begin");
+    for (int i = 0; i < kRecords; ++i) {
+      std::string record = ClientRecord(i, random);
+      Check(ours->Call(RM_INSERT, record.data(), record.size(), "", 0) == 0, "server insert");
+    }
+    Check(ours->Call(RM_END_TRANSACTION, nullptr, 0, "", 0) == 0, "end");
+  }
+  ~ServerData() {
+    ours.reset();
+    std::filesystem::remove_all(folder);
+  }
+
+  cw::bench::BenchServer server;
+  std::string folder;
+  std::unique_ptr<Ours> ours;
+};
+
+Ours& LocalFile() {
+  return *Shared().ours;
+}
+
+Ours& ServerFile() {
+  static ServerData data;
+  return *data.ours;
+}
+
+void OursGetNext(benchmark::State& state, Ours& (*file)()) {
+  Ours& ours = file();
   for (auto _ : state) {
     int count = 0;
     for (int status = ours.Get(RM_GET_FIRST, 1); status == 0; status = ours.Get(RM_GET_NEXT, 1))
@@ -241,8 +281,8 @@ void RawGetNext(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRecords);
 }
 
-void OursGetEqual(benchmark::State& state) {
-  Ours& ours = *Shared().ours;
+void OursGetEqual(benchmark::State& state, Ours& (*file)()) {
+  Ours& ours = file();
   const std::vector<std::string>& codes = Shared().codes;
   size_t next = 0;
   for (auto _ : state) {
@@ -276,10 +316,10 @@ std::vector<std::string> NextBatch(int* first) {
   return batch;
 }
 
-void OursInsert10000(benchmark::State& state) {
-  Ours& ours = *Shared().ours;
-  // Kept across runs: a repeated run (--benchmark_repetitions) inserts new
-  // codes, not the ones the file already holds.
+void OursInsert10000(benchmark::State& state, Ours& (*file)()) {
+  Ours& ours = file();
+  // Kept across runs and files: a repeated run (--benchmark_repetitions)
+  // inserts new codes, not the ones the file already holds.
   static int first = 200000;
   for (auto _ : state) {
     state.PauseTiming();
@@ -308,11 +348,16 @@ void RawInsert10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kInserted);
 }
 
-BENCHMARK(OursGetNext)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursGetNext, Local, &LocalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OursGetNext, Server, &ServerFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RawGetNext)->Unit(benchmark::kMillisecond);
-BENCHMARK(OursGetEqual)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursGetEqual, Local, &LocalFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(OursGetEqual, Server, &ServerFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawGetEqual)->Unit(benchmark::kMicrosecond);
-BENCHMARK(OursInsert10000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(OursInsert10000, Local, &LocalFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(OursInsert10000, Server, &ServerFile)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(RawInsert10000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
