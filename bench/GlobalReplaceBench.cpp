@@ -4,8 +4,9 @@
 //
 // The demo generator writes names in mixed case ("Smith"), so the office is
 // given its upper-case clients here: every second "Smith" becomes "SMITH" (some
-// hundreds of clients, each with matters). The other "Smith" clients must not
-// change; both benchmarks check the number of rows they changed.
+// hundreds of clients, each with matters), beside the few clients the demo
+// office holds as "SMITH" already. The other "Smith" clients must not change;
+// both benchmarks check the number of rows they changed.
 //
 // RawSqlLastName does in one transaction, on a connection whose main database
 // is yclient.lf with ycase.lf attached (synchronous=FULL, as the record
@@ -19,16 +20,19 @@
 //      hold them (first six letters and code; last and first name, upper-cased
 //      as the case-insensitive key keeps them) and a new version;
 //   3. both files' change sequence moves on.
-// The files then hold what the record manager would have written (the office
-// set-up checks that both ways leave the same bytes and keys).
+// The files then hold what the record manager would have written, but for
+// each record's checksum, which SQL does not compute: the record manager then
+// refuses those records (status 2) as changed behind its back. So SQL works
+// only after the program's own runs: RawSqlLastName first checks that both
+// ways leave the same bytes and keys, then times SQL, and runs last.
 //
 // ProgramLastName runs twice: on the office's local files (Local) and on the
 // same office moved to a record server the benchmark starts (Server, made only
-// when it runs; SQL on the local files has nothing to work on there).
+// when it runs).
 //
 // Each iteration times the replace SMITH -> SMYTHE only; the way back runs with
-// the timer paused, through SQL on local files and through the program on the
-// server.
+// the timer paused, through the program for ProgramLastName and through SQL for
+// RawSqlLastName.
 //
 // Run with scripts/bench.sh replace (a Release build without sanitizers).
 // Set CASEWRIGHT_BENCH_DIR to put the office on another disk (default: /tmp).
@@ -207,16 +211,12 @@ struct GridTables {
 
 // A demo office with its upper-case Smiths; with a `server`, moved onto it.
 struct Office {
-  explicit Office(const std::string& name, const cw::bench::BenchServer* server = nullptr)
-      : on_server(server != nullptr) {
+  explicit Office(const std::string& name, const cw::bench::BenchServer* server = nullptr) {
     cw::SetMessageBoxService(&boxes);
     demo = std::make_unique<cw::bench::DemoOffice>(name, kClients, manager);
     data_folder = demo->data_folder();
     MakeUpperCaseSmiths();
-    if (on_server)
-      cw::setup::MoveOfficeToServer(data_folder, server->conninfo(), false);
-    else
-      CheckBothWaysAgree();
+    if (server != nullptr) cw::setup::MoveOfficeToServer(data_folder, server->conninfo(), false);
   }
   ~Office() { cw::SetMessageBoxService(nullptr); }
 
@@ -230,7 +230,9 @@ struct Office {
     dm2.CWDatabase.StartTransaction();
     int smiths = 0;
     for (; !clients.Eof(); clients.Next()) {
-      if (clients.FieldByName("Client Last Name").AsString() != "Smith") continue;
+      const std::string last_name = clients.FieldByName("Client Last Name").AsString();
+      if (last_name == kFind) ++upper_case;
+      if (last_name != "Smith") continue;
       if (smiths++ % 2 != 0) {
         ++mixed_case;
         continue;
@@ -245,12 +247,15 @@ struct Office {
   }
 
   // Both ways from the same office leave the same records and keys.
+  // REQUIRES: the clients are as MakeUpperCaseSmiths left them.
   void CheckBothWaysAgree() {
     std::size_t by_program = 0;
     {
       GridTables grid(manager, data_folder);
-      if (grid.Replace(kFind, kReplace) != upper_case)
-        throw std::runtime_error("the replace changed another number of clients");
+      const int changed = grid.Replace(kFind, kReplace);
+      if (changed != upper_case)
+        throw std::runtime_error("the replace changed " + std::to_string(changed) +
+                                 " clients, not " + std::to_string(upper_case));
     }
     RawFiles raw(data_folder);
     by_program = raw.Digest();
@@ -263,7 +268,7 @@ struct Office {
   cw::bench::SilentBoxes boxes;
   cw::LoadedRecordManager manager;
   std::unique_ptr<cw::bench::DemoOffice> demo;
-  bool on_server;
+  bool checked_both_ways = false;  // CheckBothWaysAgree ran: SQL has written the records
   std::string data_folder;
   int upper_case = 0;
   int mixed_case = 0;
@@ -285,14 +290,19 @@ Office& ServerOffice() {
 void ProgramLastName(benchmark::State& state, Office& (*office_of)()) {
   Office& office = office_of();
   GridTables grid(office.manager, office.data_folder);
-  std::unique_ptr<RawFiles> raw;
-  if (!office.on_server) raw = std::make_unique<RawFiles>(office.data_folder);
   for (auto _ : state) {
-    if (grid.Replace(kFind, kReplace) != office.upper_case) state.SkipWithError("wrong count");
-    state.PauseTiming();
-    const int back = raw ? raw->Replace(kReplace, kFind) : grid.Replace(kReplace, kFind);
-    if (back != office.upper_case) state.SkipWithError("wrong count on the way back");
-    state.ResumeTiming();
+    try {
+      if (grid.Replace(kFind, kReplace) != office.upper_case) state.SkipWithError("wrong count");
+      state.PauseTiming();
+      if (grid.Replace(kReplace, kFind) != office.upper_case)
+        state.SkipWithError("wrong count on the way back");
+      state.ResumeTiming();
+    } catch (const std::runtime_error& failure) {
+      const std::string why =
+          std::string(failure.what()) + "; the program said: " + office.boxes.last;
+      state.SkipWithError(why.c_str());
+      break;
+    }
   }
   state.counters["changed"] = office.upper_case;
   state.counters["unchanged Smith"] = office.mixed_case;
@@ -300,6 +310,10 @@ void ProgramLastName(benchmark::State& state, Office& (*office_of)()) {
 
 void RawSqlLastName(benchmark::State& state) {
   Office& office = LocalOffice();
+  if (!office.checked_both_ways) {
+    office.CheckBothWaysAgree();
+    office.checked_both_ways = true;
+  }
   RawFiles raw(office.data_folder);
   for (auto _ : state) {
     if (raw.Replace(kFind, kReplace) != office.upper_case) state.SkipWithError("wrong count");
