@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -76,7 +75,11 @@ class ClientAttorneySharesTest : public testing::ClientOfficeFixture {
   }
 };
 
-TEST_F(ClientAttorneySharesTest, ThreeAttorneysAreStoredAndShownAgain) {
+// The share lists stored and made, on either engine's record files.
+class ClientAttorneySharesOnEachEngine : public testing::OnEachEngine<ClientAttorneySharesTest> {};
+RECORD_FOLDER_TEST_SUITE(ClientAttorneySharesOnEachEngine);
+
+TEST_P(ClientAttorneySharesOnEachEngine, ThreeAttorneysAreStoredAndShownAgain) {
   struct Case {
     const char* client;
     const char* how;
@@ -133,12 +136,13 @@ TEST_F(ClientAttorneySharesTest, AClientWithoutCoordinatingAttorneyIsRefused) {
   EXPECT_FALSE(PressPlus([](ShareFormDriver&) {}));
 }
 
-TEST_F(ClientAttorneySharesTest, TheFirstPressMakesAMissingListFileAndTheNextOpensTheForm) {
+TEST_P(ClientAttorneySharesOnEachEngine, TheFirstPressMakesAMissingListFileAndTheNextOpensTheForm) {
   const std::string file = JoinPath(values_.data_folder, kShareFileName);
-  ASSERT_TRUE(std::filesystem::remove(file));
+  environment_->RemoveRecordFile(file);
+  ASSERT_FALSE(RecordFileIsKept(file));
   ChooseByCode("C100");
   EXPECT_FALSE(PressPlus([](ShareFormDriver&) {}));
-  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_TRUE(RecordFileIsKept(file));
   EXPECT_TRUE(PressPlus([](ShareFormDriver& form) {
     EXPECT_EQ((ShareRows{{"EA", "100.00"}}), form.Rows());
   }));

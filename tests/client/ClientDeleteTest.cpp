@@ -106,9 +106,13 @@ class ClientDeleteTest : public testing::ClientOfficeFixture {
   }
 };
 
-TEST_F(ClientDeleteTest, DeleteMovesTheClientToTheDeletedClientsWithItsShareList) {
+// Deleting and undeleting, on either engine's record files.
+class ClientDeleteOnEachEngine : public testing::OnEachEngine<ClientDeleteTest> {};
+RECORD_FOLDER_TEST_SUITE(ClientDeleteOnEachEngine);
+
+TEST_P(ClientDeleteOnEachEngine, DeleteMovesTheClientToTheDeletedClientsWithItsShareList) {
   StartWithDeletedClients();
-  ShareListSession sharing(*layer_, values_.data_folder, record_files_);
+  ShareListSession sharing(*layer_, values_.data_folder, *record_files_);
   ASSERT_TRUE(sharing.Open("EA", "C300"));
   SavedShareList saved{"C300   EA  50.00JB  50.00", false, true};
   saved.record_text.resize(kShareRecordTextLength, ' ');
@@ -127,7 +131,7 @@ TEST_F(ClientDeleteTest, DeleteMovesTheClientToTheDeletedClientsWithItsShareList
   EXPECT_EQ("Dover", Stored("clntsave.lf", "YCLIENT", {"C300"}, "City"));
   EXPECT_EQ("Free", Stored("clntsave.lf", "YCLIENT", {"C300"}, "Client Last Name"));
   EXPECT_EQ("EA", Stored("clntsave.lf", "YCLIENT", {"C300"}, "CCA"));
-  ShareListSession after(*layer_, values_.data_folder, record_files_);
+  ShareListSession after(*layer_, values_.data_folder, *record_files_);
   ASSERT_TRUE(after.Open("EA", "C300"));
   EXPECT_EQ("", after.stored_entries());
   std::vector<std::string> audit = audit_before;
@@ -225,7 +229,30 @@ TEST_F(ClientDeleteTest, AClientWhoseCopyCannotBeKeptIsNotDeleted) {
   }
 }
 
-TEST_F(ClientDeleteTest, UndeleteBringsBackEveryChosenClient) {
+TEST_P(ClientDeleteOnEachEngine, AMissingDeletedClientsFileIsMadeFromItsCloneAndTakesADelete) {
+  StartWithDeletedClients();
+  const std::string deleted_clients = values_.data_folder + "/ClntSave.lf";
+  // Gone while the program is closed; a new code looks among the deleted
+  // clients first and makes the file.
+  EndScreen();
+  environment_->RemoveRecordFile(deleted_clients);
+  ASSERT_FALSE(RecordFileIsKept(deleted_clients));
+  RestartOffice();
+  ChooseByCode("N1");
+  EXPECT_EQ("Adding Current Record", screen_->StateText());
+  EXPECT_TRUE(RecordFileIsKept(deleted_clients));
+  EXPECT_FALSE(Holds("clntsave.lf", "D100")) << "the file was made afresh";
+
+  RestartOffice();
+  ChooseByCode("C300");
+  boxes_.Expect(MessageKind::kConfirmation, kAskDelete, MessageButtons::kYesNo,
+                MessageAnswer::kYes);
+  QTest::mouseClick(Button("DeleteBitBtn"), Qt::LeftButton);
+  EXPECT_FALSE(Holds("yclient.lf", "C300"));
+  EXPECT_EQ("Dover", Stored("clntsave.lf", "YCLIENT", {"C300"}, "City"));
+}
+
+TEST_P(ClientDeleteOnEachEngine, UndeleteBringsBackEveryChosenClient) {
   StartWithDeletedClients();
   const std::vector<std::string> audit_before = values_.client_audit_list;
   boxes_.Expect(MessageKind::kConfirmation,

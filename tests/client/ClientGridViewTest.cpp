@@ -125,6 +125,10 @@ class ClientGridViewTest : public ClientOfficeFixture {
   QToolButton* NavigatorButton(const char* name) { return screen_->findChild<QToolButton*>(name); }
 };
 
+// Search and replace over every client, on either engine's record files.
+class ClientGridViewOnEachEngine : public OnEachEngine<ClientGridViewTest> {};
+RECORD_FOLDER_TEST_SUITE(ClientGridViewOnEachEngine);
+
 TEST_F(ClientGridViewTest, ShowsEveryClientInTwoLineCellsUnderItsTitles) {
   InGrid([&](TClientGridF& grid) {
     EXPECT_EQ("Casewright Client Grid View", grid.windowTitle());
@@ -308,7 +312,7 @@ TEST_F(ClientGridViewTest, SaveToScanWithoutSelectedRowsAsksToTryAgain) {
   EXPECT_FALSE(screen_->findChild<QAction*>("Scan1")->isChecked());
 }
 
-TEST_F(ClientGridViewTest, SearchSelectsTheFoundClientsOrShowsThemAlone) {
+TEST_P(ClientGridViewOnEachEngine, SearchSelectsTheFoundClientsOrShowsThemAlone) {
   Add("yclient.lf", "YCLIENT",
       {{"Client Code", "C600"}, {"Client First Name", "Al"}, {"Client Last Name", "SMITH"}});
   InGrid([&](TClientGridF& grid) {
@@ -347,7 +351,7 @@ TEST_F(ClientGridViewTest, SearchSelectsTheFoundClientsOrShowsThemAlone) {
   EXPECT_TRUE(screen_->findChild<QAction*>("Scan1")->isChecked());
 }
 
-TEST_F(ClientGridViewTest, ReplaceChangesExactlyTheMatchingClientsWithTheirMatters) {
+TEST_P(ClientGridViewOnEachEngine, ReplaceChangesExactlyTheMatchingClientsWithTheirMatters) {
   Add("yclient.lf", "YCLIENT",
       {{"Client Code", "C600"}, {"Client First Name", "Al"}, {"Client Last Name", "SMITH"}});
   Add("yclient.lf", "YCLIENT",

@@ -115,6 +115,14 @@ class ClientOfficeFixture : public ClientScreenFixture {
     return Stored("yclient.lf", "YCLIENT", {code}, field);
   }
 
+  // Whether the record file `path` exists where the office's engine keeps it
+  // and only there: a server-bound office has no local file of that name.
+  bool RecordFileIsKept(const std::string& path) {
+    const bool local_file = LocalRecordFileService(*Env::Default()).Exists(path).ok();
+    if (environment_->on_server() && local_file) return false;
+    return OfficeRecordFileService(*Env::Default(), environment_->manager()).Exists(path).ok();
+  }
+
   QLineEdit* Box(const char* name) { return screen_->findChild<QLineEdit*>(name); }
   QLineEdit* CodeBox() { return screen_->ClientPanel()->ClientCode(); }
   QLineEdit* NameBox() { return screen_->ClientPanel()->ClientName(); }

@@ -28,8 +28,11 @@ namespace {
 constexpr char kInactiveEmployee[] = "The employee you have entered is currently inactive.";
 
 class ClientSaveTest : public testing::ClientOfficeFixture {};
+// Showing, changing and adding a client, on either engine's record files.
+class ClientSaveOnEachEngine : public testing::OnEachEngine<ClientSaveTest> {};
+RECORD_FOLDER_TEST_SUITE(ClientSaveOnEachEngine);
 
-TEST_F(ClientSaveTest, ChoosingByCodeShowsEveryPanel) {
+TEST_P(ClientSaveOnEachEngine, ChoosingByCodeShowsEveryPanel) {
   StartOffice();
   EXPECT_EQ("Waiting for Input", screen_->StateText());
   ChooseByCode("C100");
@@ -58,7 +61,7 @@ TEST_F(ClientSaveTest, ChoosingByCodeShowsEveryPanel) {
   EXPECT_EQ(TableState::kBrowse, dm_->Client1_.state());
 }
 
-TEST_F(ClientSaveTest, PhoneOnlyChangeStoresItAndWritesItsAuditLines) {
+TEST_P(ClientSaveOnEachEngine, PhoneOnlyChangeStoresItAndWritesItsAuditLines) {
   StartOffice();
   ChooseByCode("C100");
   TypeInto(screen_->AddressPanel()->Phone1(), "555-0199");
@@ -82,7 +85,7 @@ TEST_F(ClientSaveTest, PhoneOnlyChangeStoresItAndWritesItsAuditLines) {
   EXPECT_EQ(expected, values_.client_audit_list);
 }
 
-TEST_F(ClientSaveTest, NewClientIsFilledAndSavedWithoutTouchingMatters) {
+TEST_P(ClientSaveOnEachEngine, NewClientIsFilledAndSavedWithoutTouchingMatters) {
   StartOffice();
   ChooseByCode("N1");
   EXPECT_EQ("Adding Current Record", screen_->StateText());

@@ -43,6 +43,7 @@ void ClientScreenFixture::Stop() {
 void ClientScreenFixture::EndScreen() {
   screen_.reset();
   layer_.reset();
+  record_files_.reset();
   dm2_.reset();
   dm_.reset();
   values_ = StartupValues();
@@ -66,7 +67,7 @@ ClientScreenFixture::~ClientScreenFixture() {
 void ClientScreenFixture::Start(const std::function<void(setup::InitOptions&)>& adjust,
                                 std::vector<std::string> arguments) {
   Stop();
-  environment_ = std::make_unique<TestEnvironment>(adjust);
+  environment_ = std::make_unique<TestEnvironment>(adjust, engine_);
   for (const char* sibling : {"matters", "acctstat", "overdue", "tmplmgr", "CwMain"}) {
     std::filesystem::create_symlink(CASEWRIGHT_TEST_SIBLING,
                                     environment_->program_folder() + "/" + sibling);
@@ -89,9 +90,11 @@ void ClientScreenFixture::MakeScreen() {
   dm_ = std::make_unique<TDM>(environment_->manager(), values_.data_folder);
   dm2_ = std::make_unique<TDM2>(environment_->manager(), values_.data_folder);
   layer_ = std::make_unique<RecordFileLayer>(environment_->manager());
+  record_files_ =
+      std::make_unique<OfficeRecordFileService>(*Env::Default(), environment_->manager());
   screen_ = std::make_unique<TClientF>(
       ClientScreenContext{values_, environment_->settings(), *dm_, *dm2_, environment_->manager(),
-                          *layer_, *suite_, *Env::Default(), record_files_, arguments_});
+                          *layer_, *suite_, *Env::Default(), *record_files_, arguments_});
 }
 
 namespace {

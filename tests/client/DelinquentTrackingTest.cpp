@@ -35,7 +35,7 @@ class DelinquentTrackingTest : public testing::ClientScreenFixture {
   };
   std::optional<Started> Run(const std::string& code, const std::string& name) {
     std::optional<Started> started;
-    OpenDelinquentTracking(*layer_, *Env::Default(), record_files_, values_, code, name,
+    OpenDelinquentTracking(*layer_, *Env::Default(), *record_files_, values_, code, name,
                            [&](const std::string& program, const std::vector<std::string>& args) {
                              started = Started{program, args};
                              return true;
@@ -109,7 +109,7 @@ class MadeMeanwhile final : public RecordFileService {
 TEST_F(DelinquentTrackingTest, NotesAnotherWorkstationMadeAnInstantBeforeAreUsed) {
   std::filesystem::copy_file(values_.data_folder + "/NOTE.CLO", values_.data_folder + "/NOTE.LF");
   AddNote("C100", "", '0', "client-level reminder");
-  MadeMeanwhile files(record_files_);
+  MadeMeanwhile files(*record_files_);
   bool started = false;
   OpenDelinquentTracking(*layer_, *Env::Default(), files, values_, "C100", "Smith, Ann",
                          [&](const std::string&, const std::vector<std::string>&) {

@@ -1,9 +1,21 @@
 #include "tests/support/TestEnvironment.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 
+#include "records/RecordFileService.h"
+#include "records/RecordManagerApi.h"
+#include "records/server/DataFolderBinding.h"
+#include "records/server/PgConnection.h"
+#include "records/server/ServerSchema.h"
 #include "tests/records/engine/RecordManagerTesting.h"
+#include "tests/support/PostgresServer.h"
+#include "tools/setup/OfficeServerMove.h"
 
 namespace cw::testing {
 namespace {
@@ -21,10 +33,32 @@ void Restore(const char* name, const std::string& value) {
   }
 }
 
+std::unique_ptr<recmgr::PgConnection> Connect(const std::string& conninfo) {
+  std::unique_ptr<recmgr::PgConnection> connection;
+  std::string error;
+  if (recmgr::PgConnection::Connect(conninfo, &connection, &error) != RM_STATUS_OK)
+    throw std::runtime_error("cannot connect to the test server: " + error);
+  return connection;
+}
+
+// A new, empty database of the shared test server: answers its connection
+// string. The move makes the record file catalogue in it.
+std::string FreshOfficeDatabase() {
+  PostgresServer& server = SharedPostgresServer();
+  if (!server.started()) throw std::runtime_error("no test server: " + server.error());
+  static int databases = 0;
+  const std::string name = "office_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
+  std::unique_ptr<recmgr::PgConnection> admin = Connect(server.ConnectionString());
+  if (admin->Exec("CREATE DATABASE " + name + " TEMPLATE template0") != RM_STATUS_OK)
+    throw std::runtime_error("cannot create database " + name + ": " + admin->LastError());
+  return server.ConnectionString(name);
+}
+
 }  // namespace
 
-TestEnvironment::TestEnvironment(const std::function<void(setup::InitOptions&)>& adjust)
-    : program_folder_(folder_.File("bin")), manager_(TestLibrary()) {
+TestEnvironment::TestEnvironment(const std::function<void(setup::InitOptions&)>& adjust,
+                                 RecordEngine engine)
+    : engine_(engine), program_folder_(folder_.File("bin")), manager_(TestLibrary()) {
   std::filesystem::create_directories(program_folder_);
   setup::InitOptions options;
   options.root = folder_.File("office");
@@ -32,6 +66,8 @@ TestEnvironment::TestEnvironment(const std::function<void(setup::InitOptions&)>&
   options.binding = &manager_;
   if (adjust) adjust(options);
   result_ = setup::InitEnvironment(options);
+  if (on_server())
+    setup::MoveOfficeToServer(result_.paths.data_folder, FreshOfficeDatabase(), false);
   registry_ = std::make_unique<Registry>(Env::Default(), result_.paths.registry_file);
   settings_ = std::make_unique<SettingsStore>(*registry_);
   saved_registry_ = Variable("CASEWRIGHT_REGISTRY");
@@ -43,6 +79,24 @@ TestEnvironment::TestEnvironment(const std::function<void(setup::InitOptions&)>&
 TestEnvironment::~TestEnvironment() {
   Restore("CASEWRIGHT_REGISTRY", saved_registry_);
   Restore("CASEWRIGHT_WINDIR", saved_windir_);
+}
+
+void TestEnvironment::RemoveRecordFile(const std::string& path) {
+  if (!on_server()) {
+    LocalRecordFileService files(*Env::Default());
+    const Status removed = files.Remove(files.StoredPath(path));
+    if (!removed.ok()) throw std::runtime_error(removed.ToString());
+    return;
+  }
+  std::optional<recmgr::DataFolderBinding> binding;
+  std::string error;
+  if (recmgr::FindDataFolderBinding(path, &binding, &error) != RM_STATUS_OK || !binding)
+    throw std::runtime_error(path + " is in no bound folder: " + error);
+  std::unique_ptr<recmgr::PgConnection> connection = Connect(binding->conninfo);
+  const std::string name = recmgr::ServerFileName(*binding, path);
+  if (const int status = recmgr::DropRecordFile(connection.get(), name); status != RM_STATUS_OK)
+    throw std::runtime_error("cannot drop " + name + " (status " + std::to_string(status) +
+                             "): " + connection->LastError());
 }
 
 }  // namespace cw::testing
