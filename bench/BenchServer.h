@@ -21,18 +21,15 @@ namespace cw::bench {
 // Thread safety: construct, use and destroy on one thread.
 class BenchServer {
  public:
-  // Starts the server and makes the database `database` with the catalogue.
+  // Starts the server and makes a database named after `database` with the
+  // catalogue.
   // Throws std::runtime_error saying what failed.
   explicit BenchServer(const std::string& database = "bench") {
     if (!server_.started()) throw std::runtime_error("record server: " + server_.error());
-    std::unique_ptr<recmgr::PgConnection> connection;
     std::string error;
-    if (recmgr::PgConnection::Connect(server_.ConnectionString(), &connection, &error) !=
-        RM_STATUS_OK)
-      throw std::runtime_error("record server: " + error);
-    if (connection->Exec("CREATE DATABASE " + database + " TEMPLATE template0") != RM_STATUS_OK)
-      throw std::runtime_error("record server: " + connection->LastError());
-    conninfo_ = server_.ConnectionString(database);
+    conninfo_ = server_.CreateDatabase(database, &error);
+    if (conninfo_.empty()) throw std::runtime_error("record server: " + error);
+    std::unique_ptr<recmgr::PgConnection> connection;
     if (recmgr::PgConnection::Connect(conninfo_, &connection, &error) != RM_STATUS_OK)
       throw std::runtime_error("record server: " + error);
     if (recmgr::CreateCatalogue(connection.get()) != RM_STATUS_OK)

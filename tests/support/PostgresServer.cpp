@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <libpq-fe.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -187,6 +188,26 @@ PostgresServer::~PostgresServer() {
 
 std::string PostgresServer::ConnectionString(const std::string& database) const {
   return "host=" + folder_ + " dbname=" + database + " user=postgres";
+}
+
+std::string PostgresServer::CreateDatabase(const std::string& prefix, std::string* error,
+                                           const std::string& options) {
+  if (!started_) {
+    *error = "the server did not start: " + error_;
+    return "";
+  }
+  static int databases = 0;
+  const std::string name =
+      prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(++databases);
+  PGconn* admin = PQconnectdb(ConnectionString().c_str());
+  PGresult* result = nullptr;
+  if (PQstatus(admin) == CONNECTION_OK)
+    result = PQexec(admin, ("CREATE DATABASE " + name + " TEMPLATE template0 " + options).c_str());
+  const bool made = result != nullptr && PQresultStatus(result) == PGRES_COMMAND_OK;
+  if (!made) *error = "cannot create the database " + name + ": " + PQerrorMessage(admin);
+  PQclear(result);
+  PQfinish(admin);
+  return made ? ConnectionString(name) : "";
 }
 
 PostgresServer& SharedPostgresServer() {

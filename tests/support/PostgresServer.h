@@ -37,6 +37,12 @@ class PostgresServer {
   // A libpq connection string to `database` of this server.
   std::string ConnectionString(const std::string& database = "postgres") const;
 
+  // Makes a new, empty database named `prefix` plus a number unique on this
+  // server, with `options` added to its CREATE DATABASE; answers its
+  // connection string, or "" with *error saying why.
+  std::string CreateDatabase(const std::string& prefix, std::string* error,
+                             const std::string& options = "");
+
  private:
   // Runs `program` with `arguments` as the server's user, its output to
   // `log`. Answers whether it ended with status 0; sets error_ if not.

@@ -44,14 +44,10 @@ std::unique_ptr<recmgr::PgConnection> Connect(const std::string& conninfo) {
 // A new, empty database of the shared test server: answers its connection
 // string. The move makes the record file catalogue in it.
 std::string FreshOfficeDatabase() {
-  PostgresServer& server = SharedPostgresServer();
-  if (!server.started()) throw std::runtime_error("no test server: " + server.error());
-  static int databases = 0;
-  const std::string name = "office_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
-  std::unique_ptr<recmgr::PgConnection> admin = Connect(server.ConnectionString());
-  if (admin->Exec("CREATE DATABASE " + name + " TEMPLATE template0") != RM_STATUS_OK)
-    throw std::runtime_error("cannot create database " + name + ": " + admin->LastError());
-  return server.ConnectionString(name);
+  std::string error;
+  std::string conninfo = SharedPostgresServer().CreateDatabase("office", &error);
+  if (conninfo.empty()) throw std::runtime_error("no test database: " + error);
+  return conninfo;
 }
 
 }  // namespace

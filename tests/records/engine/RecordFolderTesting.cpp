@@ -18,20 +18,11 @@ namespace {
 // A fresh database with the record file catalogue, on the shared server:
 // answers its connection string, or "" after a failed assertion.
 std::string FreshDatabase() {
-  PostgresServer& server = SharedPostgresServer();
-  EXPECT_TRUE(server.started()) << server.error();
-  if (!server.started()) return "";
-  static int databases = 0;
-  std::string name = "engine_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
-  std::unique_ptr<recmgr::PgConnection> connection;
   std::string error;
-  EXPECT_EQ(recmgr::PgConnection::Connect(server.ConnectionString(), &connection, &error),
-            RM_STATUS_OK)
-      << error;
-  if (!connection) return "";
-  EXPECT_EQ(connection->Exec("CREATE DATABASE " + name + " TEMPLATE template0"), RM_STATUS_OK)
-      << connection->LastError();
-  std::string conninfo = server.ConnectionString(name);
+  std::string conninfo = SharedPostgresServer().CreateDatabase("engine", &error);
+  EXPECT_FALSE(conninfo.empty()) << error;
+  if (conninfo.empty()) return "";
+  std::unique_ptr<recmgr::PgConnection> connection;
   EXPECT_EQ(recmgr::PgConnection::Connect(conninfo, &connection, &error), RM_STATUS_OK) << error;
   if (!connection) return "";
   EXPECT_EQ(recmgr::CreateCatalogue(connection.get()), RM_STATUS_OK) << connection->LastError();

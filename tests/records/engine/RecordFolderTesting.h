@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/support/TempFolder.h"
@@ -11,6 +12,11 @@ namespace cw::testing {
 // Where a test's record files live: local SQLite files, or files on a record
 // server the folder is bound to.
 enum class RecordEngine { kLocal, kServer };
+
+// How test output names the engine: "Local" or "Server".
+inline void PrintTo(RecordEngine engine, std::ostream* out) {
+  *out << (engine == RecordEngine::kLocal ? "Local" : "Server");
+}
 
 // For INSTANTIATE_TEST_SUITE_P: "Local" or "Server".
 std::string RecordEngineName(const ::testing::TestParamInfo<RecordEngine>& info);

@@ -30,18 +30,11 @@ void ServerTest::SetUp() {
               << " ms\n";
     told = true;
   }
-  static int databases = 0;
-  std::string name = "test_" + std::to_string(getpid()) + "_" + std::to_string(++databases);
-  std::unique_ptr<PgConnection> admin;
   std::string error;
-  ASSERT_EQ(PgConnection::Connect(server.ConnectionString(), &admin, &error), RM_STATUS_OK)
-      << error;
-  ASSERT_EQ(admin->Exec("CREATE DATABASE " + name +
-                        " TEMPLATE template0 STRATEGY file_copy LOCALE_PROVIDER icu "
-                        "ICU_LOCALE 'en-US'"),
-            RM_STATUS_OK)
-      << admin->LastError();
-  conninfo_ = server.ConnectionString(name);
+  // A collation that sorts text by language rules: key bytes must not care.
+  conninfo_ = server.CreateDatabase("test", &error,
+                                    "STRATEGY file_copy LOCALE_PROVIDER icu ICU_LOCALE 'en-US'");
+  ASSERT_FALSE(conninfo_.empty()) << error;
   connection_ = Connect();
   ASSERT_TRUE(connection_);
   ASSERT_EQ(recmgr::CreateCatalogue(connection_.get()), RM_STATUS_OK) << connection_->LastError();
