@@ -46,7 +46,15 @@ TEST_P(ProcessesTest, ALockHeldByAnotherProcessEndsWhenThatProcessIsKilled) {
   ASSERT_EQ(local_.Get(RM_GET_EQUAL, 0, Code("X")), RM_STATUS_OK);
   EXPECT_EQ(local_.Update(Person("X", "local")), RM_STATUS_RECORD_LOCKED);
   peer->Kill();
-  EXPECT_EQ(local_.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 0, Code("X")), RM_STATUS_OK);
+  // Files drop a dead process's locks at once; a server ends its session
+  // within moments of noticing the connection gone.
+  int status = RM_STATUS_RECORD_LOCKED;
+  for (int attempt = 0; attempt < 500 && status == RM_STATUS_RECORD_LOCKED; ++attempt) {
+    status = local_.Get(RM_GET_EQUAL + RM_LOCK_SINGLE_NO_WAIT, 0, Code("X"));
+    if (status == RM_STATUS_RECORD_LOCKED)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(status, RM_STATUS_OK);
   EXPECT_EQ(local_.Update(Person("X", "local")), RM_STATUS_OK);
 }
 
