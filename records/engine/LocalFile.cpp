@@ -15,21 +15,6 @@ namespace {
 constexpr size_t kMaxAttached = 10;
 constexpr int kFullSync = 2;  // PRAGMA synchronous=FULL
 
-int StatusFromErrno(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-      return RM_STATUS_FILE_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-      return RM_STATUS_ACCESS_DENIED;
-    case ENAMETOOLONG:
-      return RM_STATUS_INVALID_FILE_NAME;
-    default:
-      return RM_STATUS_IO_ERROR;
-  }
-}
-
 // Whether a rollback journal lies beside the file: SQLite must play it back
 // before the file's first bytes can be trusted.
 bool HasJournal(const std::string& path) {

@@ -21,6 +21,8 @@ struct flock ByteLock(short type, uint64_t offset) {
   return lock;
 }
 
+}  // namespace
+
 int StatusFromErrno(int error) {
   switch (error) {
     case ENOENT:
@@ -30,12 +32,12 @@ int StatusFromErrno(int error) {
     case EPERM:
     case EROFS:
       return RM_STATUS_ACCESS_DENIED;
+    case ENAMETOOLONG:
+      return RM_STATUS_INVALID_FILE_NAME;
     default:
       return RM_STATUS_IO_ERROR;
   }
 }
-
-}  // namespace
 
 LockDescriptor::LockDescriptor(int fd, bool writable) : fd_(fd), writable_(writable) {
   struct stat info {};

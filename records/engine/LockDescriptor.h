@@ -15,6 +15,9 @@ namespace cw::recmgr {
 // touches data or SQLite's locking.
 static_assert(kOpenLockOffset > (uint64_t{1} << 30));
 
+// The status of a failed look at or open of a record file's path (errno).
+int StatusFromErrno(int error);
+
 // A descriptor of a record file used only for locks: open-file-description
 // locks, which belong to this descriptor (so each client in a process, having
 // its own, is a separate lock owner) and vanish when the process dies, however

@@ -61,29 +61,15 @@ void FlipByte(const std::string& path, std::size_t offset) {
   Write(path, bytes);
 }
 
-class OfficeBackupTest : public ::testing::Test {
+class OfficeBackupTest : public ::testing::Test, public testing::SetupCommandRunner {
  protected:
-  OfficeBackupTest() : binding_(cw::testing::TestLibrary()) { context_.binding = &binding_; }
-
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    return RunSetupCommand(args, out_, err_, context_);
-  }
+  // ::testing::Test has a Run of its own.
+  using testing::SetupCommandRunner::Run;
 
   // A small demo office; answers its data folder.
-  std::string Office() {
-    const std::string root = folder_.File("office");
-    EXPECT_EQ(kExitOk, Run({"init", root, "--clients", std::to_string(MinimumDemoClients())}))
-        << err_.str();
-    return root + "/data";
-  }
+  std::string Office() { return MakeOffice(folder_.File("office")) + "/data"; }
 
   cw::testing::TempFolder folder_;
-  LoadedRecordManager binding_;
-  CommandContext context_;
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(OfficeBackupTest, ARestoredBackupHoldsTheSameRecordsAndFiles) {

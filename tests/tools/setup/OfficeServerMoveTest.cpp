@@ -124,23 +124,13 @@ std::map<std::string, StoredFile> LowerCaseNames(const std::map<std::string, Sto
   return lowered;
 }
 
-class OfficeServerMoveTest : public cw::testing::ServerTest {
+class OfficeServerMoveTest : public cw::testing::ServerTest, public testing::SetupCommandRunner {
  protected:
-  OfficeServerMoveTest() : binding_(cw::testing::TestLibrary()) { context_.binding = &binding_; }
-
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    return RunSetupCommand(args, out_, err_, context_);
-  }
+  // ::testing::Test has a Run of its own.
+  using testing::SetupCommandRunner::Run;
 
   // A small demo office; answers its root.
-  std::string Office(const std::string& name = "office") {
-    const std::string root = folder_.File(name);
-    EXPECT_EQ(kExitOk, Run({"init", root, "--clients", std::to_string(MinimumDemoClients())}))
-        << err_.str();
-    return root;
-  }
+  std::string Office(const std::string& name = "office") { return MakeOffice(folder_.File(name)); }
 
   // Every record file on the test's server.
   std::map<std::string, StoredFile> ServerFiles() {
@@ -184,10 +174,6 @@ class OfficeServerMoveTest : public cw::testing::ServerTest {
   }
 
   cw::testing::TempFolder folder_;
-  LoadedRecordManager binding_;
-  CommandContext context_;
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(OfficeServerMoveTest, ADemoOfficeGoesToTheServerAndComesBackRecordForRecord) {

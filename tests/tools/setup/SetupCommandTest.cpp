@@ -22,23 +22,13 @@
 namespace cw::setup {
 namespace {
 
-class SetupCommandTest : public ::testing::Test {
+class SetupCommandTest : public ::testing::Test, public testing::SetupCommandRunner {
  protected:
-  SetupCommandTest() : binding_(cw::testing::TestLibrary()) { context_.binding = &binding_; }
-
-  int Run(std::vector<std::string> args) {
-    out_.str("");
-    err_.str("");
-    return RunSetupCommand(args, out_, err_, context_);
-  }
+  // ::testing::Test has a Run of its own.
+  using testing::SetupCommandRunner::Run;
 
   // Initialises a small demo office at `name` and returns its root.
-  std::string Office(const std::string& name = "office") {
-    const std::string root = folder_.File(name);
-    EXPECT_EQ(kExitOk, Run({"init", root, "--clients", std::to_string(MinimumDemoClients())}))
-        << err_.str();
-    return root;
-  }
+  std::string Office(const std::string& name = "office") { return MakeOffice(folder_.File(name)); }
 
   UserRights LoadedRights(const std::string& root) {
     cw::testing::ScriptedMessageBox no_box;
@@ -51,10 +41,6 @@ class SetupCommandTest : public ::testing::Test {
   }
 
   cw::testing::TempFolder folder_;
-  LoadedRecordManager binding_;
-  CommandContext context_;
-  std::ostringstream out_;
-  std::ostringstream err_;
 };
 
 TEST_F(SetupCommandTest, BadArgumentsAreRefusedBeforeAnythingIsMade) {

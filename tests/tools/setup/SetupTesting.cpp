@@ -1,6 +1,10 @@
 #include "tests/tools/setup/SetupTesting.h"
 
+#include <gtest/gtest.h>
+
 #include "records/RecordFileLayer.h"
+#include "tests/records/engine/RecordManagerTesting.h"
+#include "tools/setup/DemoData.h"
 
 namespace cw::setup::testing {
 
@@ -31,6 +35,22 @@ std::string FindRecord(RecordManagerBinding& binding, const std::string& path, i
 
 std::string Field(const std::string& record, int position, int length) {
   return record.substr(static_cast<std::size_t>(position - 1), static_cast<std::size_t>(length));
+}
+
+SetupCommandRunner::SetupCommandRunner() : binding_(cw::testing::TestLibrary()) {
+  context_.binding = &binding_;
+}
+
+int SetupCommandRunner::Run(std::vector<std::string> args) {
+  out_.str("");
+  err_.str("");
+  return RunSetupCommand(args, out_, err_, context_);
+}
+
+std::string SetupCommandRunner::MakeOffice(const std::string& root) {
+  EXPECT_EQ(kExitOk, Run({"init", root, "--clients", std::to_string(MinimumDemoClients())}))
+      << err_.str();
+  return root;
 }
 
 }  // namespace cw::setup::testing
