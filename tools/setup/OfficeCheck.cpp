@@ -8,7 +8,9 @@
 #include "platform/IniFile.h"
 #include "platform/RegistryDocument.h"
 #include "records/FileSpecification.h"
+#include "records/RecordManagerApi.h"
 #include "records/engine/RecordFileCheck.h"
+#include "records/server/DataFolderBinding.h"
 #include "tools/setup/DataFileSet.h"
 #include "tools/setup/SetupEnvironment.h"
 
@@ -111,9 +113,22 @@ class OfficeChecker {
     return found;
   }
 
+  void CheckServerBinding(const std::string& path) {
+    result_.server_binding = path;
+    std::string text, conninfo, error;
+    if (ReadText(path, &text) &&
+        recmgr::ParseBindingFile(path, text, &conninfo, &error) != RM_STATUS_OK)
+      Report(path, error);
+  }
+
   void CheckRecordFiles(const std::optional<std::string>& workstation) {
     if (!env_.DirectoryExists(paths_.data_folder)) {
       Report(paths_.data_folder, "the data folder is missing");
+      return;
+    }
+    if (const std::string binding = paths_.data_folder + "/" + recmgr::kBindingFileName;
+        env_.FileExists(binding)) {
+      CheckServerBinding(binding);
       return;
     }
     const std::string printName = PrintDefaultsFileName(workstation.value_or(""));
@@ -148,6 +163,9 @@ void PrintOfficeCheck(const OfficeCheckResult& result, std::ostream& out) {
     out << problem.file << ": " << problem.problem << "\n";
     files.insert(problem.file);
   }
+  if (!result.server_binding.empty())
+    out << "The record files are kept by the server that " << result.server_binding
+        << " names; they were not checked here (move-to-files brings them back to check).\n";
   out << "Checked " << result.files_checked << " files of " << result.root << ": ";
   if (result.sound())
     out << "no problems found.\n";

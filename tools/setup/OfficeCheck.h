@@ -19,6 +19,9 @@ struct OfficeCheckResult {
   std::string root;
   int files_checked = 0;
   std::vector<OfficeProblem> problems;
+  // The data folder's binding file when its record files are kept by a record
+  // server: only the binding is checked then, not the records on the server.
+  std::string server_binding;
   bool sound() const { return problems.empty(); }
 };
 
@@ -31,7 +34,9 @@ struct OfficeCheckResult {
 //     against its table definition, and every other workstation's print
 //     defaults file found there. Without a usable workstation ID, every print
 //     defaults file found is checked and none is required.
-// A file the office must have and does not is a problem too.
+// A file the office must have and does not is a problem too. A data folder
+// bound to a record server has no record files to look at: its binding file is
+// checked instead.
 //
 // Thread safety: any thread; reads `env` only.
 OfficeCheckResult CheckOffice(Env& env, const std::string& root);

@@ -205,6 +205,10 @@ TEST_F(OfficeServerMoveTest, ADemoOfficeGoesToTheServerAndComesBackRecordForReco
   EXPECT_EQ(conninfo_, conninfo);
   texts_now.erase(recmgr::kBindingFileName);
   EXPECT_EQ(texts, texts_now);
+  // The records are on the server: none is missing from the folder.
+  EXPECT_EQ(kExitOk, Run({"check", root})) << out_.str();
+  EXPECT_NE(std::string::npos, out_.str().find("kept by the server that " + binding_file))
+      << out_.str();
 
   ASSERT_EQ(kExitOk, Run({"move-to-files", root})) << err_.str();
   EXPECT_EQ(local, LocalFiles(data));
